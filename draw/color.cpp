@@ -1,0 +1,7 @@
+#include "draw/color.h"
+
+#include "draw/emit.h"
+
+void setColor(float r, float g, float b) { glColor3f(r, g, b); }
+
+void setColor(Color3 color) { emitColor(color); }

@@ -1,0 +1,23 @@
+// Internal to the toolkit: the few OpenGL calls every drawing operation ends in.
+// Each emit* call that takes a mode is one complete glBegin ... glEnd pair.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "geom/values.h"
+
+inline void emitVertex(Point3 p) { glVertex3f(p.x, p.y, p.z); }
+inline void emitNormal(Vector4 n) { glNormal3f(n.x, n.y, n.z); }
+inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
+
+// Emits the vertices of points[0 .. count-1] in order; nothing for count <= 0.
+inline void emitVertices(const Point3* points, int count) {
+    for (int i = 0; i < count; ++i) emitVertex(points[i]);
+}
+
+// One primitive of the given mode over points[0 .. count-1]; empty for count <= 0.
+inline void emitPrimitive(GLenum mode, const Point3* points, int count) {
+    glBegin(mode);
+    emitVertices(points, count);
+    glEnd();
+}

@@ -1,0 +1,44 @@
+#include "draw/points2d.h"
+
+#include <memory>
+
+#include "draw/color.h"
+#include "draw/lines.h"
+#include "draw/polygons.h"
+
+namespace {
+
+// The points lifted into z = 0. Array new rejects a negative count (its byte
+// size overflows) by throwing; the owner releases the list on every path.
+std::unique_ptr<Point3[]> liftTo3D(const Point2* points, int count) {
+    std::unique_ptr<Point3[]> list(new Point3[count]);
+    for (int i = 0; i < count; ++i) list[i] = Point3{points[i].x, points[i].y, 0.0f};
+    return list;
+}
+
+}  // namespace
+
+void drawPolyline2D(const Point2* points, int count) { drawPolyline(liftTo3D(points, count).get(), count); }
+
+void drawPolyline2D(const Point2* points, int count, Color3 color) {
+    setColor(color);
+    drawPolyline2D(points, count);
+}
+
+void drawClosedPolyline2D(const Point2* points, int count) {
+    drawClosedPolyline(liftTo3D(points, count).get(), count);
+}
+
+void drawClosedPolyline2D(const Point2* points, int count, Color3 color) {
+    const auto list = liftTo3D(points, count);
+    setColor(color);
+    drawClosedPolyline(list.get(), count);
+}
+
+void fillPolygon2D(const Point2* points, int count, Color3 color) {
+    fillPolygon(liftTo3D(points, count).get(), count, color);
+}
+
+void fillPolygon2D(const Point2* points, const Color3* colors, int count) {
+    fillPolygon(liftTo3D(points, count).get(), colors, count);
+}

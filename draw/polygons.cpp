@@ -1,0 +1,34 @@
+#include "draw/polygons.h"
+
+#include "draw/color.h"
+#include "draw/emit.h"
+
+void fillPolygon(const Point3* points, int count, Color3 color) {
+    setColor(color);
+    emitPrimitive(GL_POLYGON, points, count);
+}
+
+void fillPolygon(const Point3* points, const Color3* colors, int count) {
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < count; ++i) {
+        setColor(colors[i]);
+        emitVertex(points[i]);
+    }
+    glEnd();
+}
+
+void fillPolygon(const Point3* points, int count, Vector4 normal) {
+    glBegin(GL_POLYGON);
+    emitNormal(normal);
+    emitVertices(points, count);
+    glEnd();
+}
+
+void fillPolygon(const Point3* points, const Vector4* normals, int count) {
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < count; ++i) {
+        emitNormal(normals[i]);
+        emitVertex(points[i]);
+    }
+    glEnd();
+}

@@ -1,0 +1,30 @@
+// Plain value types shared by the toolkit, the viewer and scene code.
+// All single precision, copied freely, passed and returned by value.
+#pragma once
+
+// A point in the z = 0 plane.
+struct Point2 {
+    float x, y;
+};
+
+// A point in space. Shapes produce lists of these with z = 0.
+struct Point3 {
+    float x, y, z;
+};
+
+// An RGB colour, each channel in 0..1 as OpenGL takes it.
+struct Color3 {
+    float r, g, b;
+};
+
+// A homogeneous vector. Vector operations return w = 1; normals passed to the
+// drawing toolkit have their w ignored.
+struct Vector4 {
+    float x, y, z, w;
+};
+
+// A 4x4 matrix, m[row][column], rows stored one after another. Vectors are
+// columns: a matrix multiplies a vector from the left.
+struct Matrix4 {
+    float m[4][4];
+};

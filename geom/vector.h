@@ -1,0 +1,56 @@
+// Point and vector operations. Every operation returning a Vector4 sets w = 1
+// and reads only x, y and z of its inputs. Defined inline so the compiler sees
+// them at the call site.
+#pragma once
+
+#include "geom/fmath.h"
+#include "geom/values.h"
+
+// The point (x, y, z).
+inline Point3 makePoint3(float x, float y, float z) { return Point3{x, y, z}; }
+
+// The vector (x, y, z, 1).
+inline Vector4 makeVector4(float x, float y, float z) { return Vector4{x, y, z, 1.0f}; }
+
+// v scaled to unit length; a vector of float length 0 is returned as it is.
+inline Vector4 normalize(Vector4 v) {
+    float sum = 0.0f;
+    sum += v.x * v.x;
+    sum += v.y * v.y;
+    sum += v.z * v.z;
+    const float len = sqrtf64(sum);
+    if (len != 0.0f) {
+        const float f = 1.0f / len;
+        v.x *= f;
+        v.y *= f;
+        v.z *= f;
+    }
+    v.w = 1.0f;
+    return v;
+}
+
+// a.x*b.x + a.y*b.y + a.z*b.z, accumulated in that order; w is ignored.
+inline float dot(Vector4 a, Vector4 b) {
+    float sum = 0.0f;
+    sum += a.x * b.x;
+    sum += a.y * b.y;
+    sum += a.z * b.z;
+    return sum;
+}
+
+// The cross product u x v.
+inline Vector4 cross(Vector4 u, Vector4 v) {
+    return Vector4{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x, 1.0f};
+}
+
+// u - v.
+inline Vector4 subtract(Vector4 u, Vector4 v) { return Vector4{u.x - v.x, u.y - v.y, u.z - v.z, 1.0f}; }
+
+// -u.
+inline Vector4 negate(Vector4 u) { return Vector4{-u.x, -u.y, -u.z, 1.0f}; }
+
+// s * v.
+inline Vector4 scale(float s, Vector4 v) { return Vector4{s * v.x, s * v.y, s * v.z, 1.0f}; }
+
+// v * s, the same as scale(s, v).
+inline Vector4 scale(Vector4 v, float s) { return scale(s, v); }

@@ -1,0 +1,11 @@
+// The scene: a cartoon face bouncing up and down under integer gravity.
+#pragma once
+
+// The bounce state, file-scope for the whole process: the change of height
+// applied in the next step, and the face centre's height on Y (world units).
+extern int bounceVelocity;
+extern int bouncePosition;
+
+// Advances the bounce one step, translates the model-view matrix to the new
+// height (the caller pops it) and draws the face; black stays current.
+void drawBouncingFace();

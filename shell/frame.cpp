@@ -1,0 +1,29 @@
+#include "shell/frame.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
+
+#include "scene/bouncing_face.h"
+#include "shell/axes.h"
+#include "shell/camera.h"
+
+int framePeriodMs = 20;
+
+void displayFrame() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    updateCamera();
+    drawAxes(1);
+    glPushMatrix();
+    drawBouncingFace();
+    glPopMatrix();
+    drawAxes(2);
+    glutSwapBuffers();
+}
+
+void onTimer(int) {
+    displayFrame();
+    // Counted from the end of the frame, so frames never pile up.
+    glutTimerFunc(static_cast<unsigned>(framePeriodMs), onTimer, 0);
+}
+
+void setFramePeriod(int milliseconds) { framePeriodMs = milliseconds; }

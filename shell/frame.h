@@ -1,0 +1,12 @@
+// The frame loop: one frame is camera, rear axes, scene, front axes, swap.
+#pragma once
+
+// Draws one complete frame and swaps the buffers. GLUT display callback.
+void displayFrame();
+// GLUT timer callback: draws a frame, then re-arms with the current period.
+void onTimer(int value);
+// Sets the delay the frame timer re-arms with, from the next re-arm on (default 20 ms).
+void setFramePeriod(int milliseconds);
+
+// The current frame period in milliseconds.
+extern int framePeriodMs;

@@ -1,0 +1,22 @@
+#include "shell/viewer.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
+
+int startViewer(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+    glutInitWindowPosition(100, 100);
+    glutInitWindowSize(640, 480);
+    glutCreateWindow(ViewerTitle);
+    glClearColor(0.9f, 0.9f, 1.0f, 0.0f);
+    glViewport(0, 0, 640, 480);
+    // The first frame comes as soon as the loop runs, not a whole period later.
+    glutTimerFunc(1, onTimer, 0);
+    glutDisplayFunc(displayFrame);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseDrag);
+    glutKeyboardFunc(onKeyboard);
+    glutMainLoop();
+    return 0;
+}
