@@ -1,0 +1,376 @@
+// The geometry math against GLM doing the same arithmetic on the same inputs.
+// Each side maps a batch of inputs to a batch of outputs that is kept, and the
+// two sides' outputs are compared before anything is timed.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "geom/types.h"
+#include "pairs.h"
+
+namespace {
+
+constexpr int Batch = 256;
+
+std::vector<float> randomFloats(std::size_t n, unsigned seed, float lo, float hi) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> dist(lo, hi);
+    std::vector<float> v(n);
+    for (auto& x : v) x = dist(gen);
+    return v;
+}
+
+// GLM is column-major: element (row i, column j) is g[j][i].
+glm::mat4 toGlm(const Matrix4& m) {
+    glm::mat4 g;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) g[j][i] = m.m[i][j];
+    return g;
+}
+
+Matrix4 fromGlm(const glm::mat4& g) {
+    Matrix4 m;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) m.m[i][j] = g[j][i];
+    return m;
+}
+
+struct Inputs {
+    std::vector<Matrix4> a, b;
+    std::vector<glm::mat4> ga, gb;
+    std::vector<Vector4> u, v;
+    std::vector<glm::vec4> gu4;
+    std::vector<glm::vec3> gu, gv;
+    std::vector<float> angles;
+};
+
+Inputs makeInputs() {
+    Inputs in;
+    const auto f = randomFloats(Batch * 32, 1u, -2, 2);
+    const auto w = randomFloats(Batch * 8, 2u, -100, 100);
+    in.angles = randomFloats(Batch, 3u, -3.2f, 3.2f);
+    for (int n = 0; n < Batch; ++n) {
+        Matrix4 a, b;
+        std::memcpy(a.m, &f[n * 32], sizeof a.m);
+        std::memcpy(b.m, &f[n * 32 + 16], sizeof b.m);
+        in.a.push_back(a);
+        in.b.push_back(b);
+        in.ga.push_back(toGlm(a));
+        in.gb.push_back(toGlm(b));
+        const float* x = &w[n * 8];
+        in.u.push_back(Vector4{x[0], x[1], x[2], x[3]});
+        in.v.push_back(Vector4{x[4], x[5], x[6], x[7]});
+        in.gu4.push_back(glm::vec4(x[0], x[1], x[2], x[3]));
+        in.gu.push_back(glm::vec3(x[0], x[1], x[2]));
+        in.gv.push_back(glm::vec3(x[4], x[5], x[6]));
+    }
+    return in;
+}
+
+const Inputs inputs = makeInputs();
+
+// Output batches; one per type, shared by both sides.
+std::vector<Matrix4> outM(Batch);
+std::vector<glm::mat4> outGM(Batch);
+std::vector<Vector4> outV(Batch);
+std::vector<glm::vec4> outGV4(Batch);
+std::vector<glm::vec3> outGV(Batch);
+std::vector<float> outF(Batch);
+
+// The optimiser may not assume anything about the inputs between batches, nor
+// drop the stores of the outputs.
+template <class T>
+const T* fresh(const std::vector<T>& v) {
+    const T* p = v.data();
+    benchmark::DoNotOptimize(p);
+    return p;
+}
+template <class T>
+T* kept(std::vector<T>& v) {
+    T* p = v.data();
+    benchmark::DoNotOptimize(p);
+    return p;
+}
+void done() { benchmark::ClobberMemory(); }
+
+// ---- each operation over one batch, on each side ----
+
+void ourMultiply() {
+    const Matrix4 *a = fresh(inputs.a), *b = fresh(inputs.b);
+    Matrix4* r = kept(outM);
+    for (int n = 0; n < Batch; ++n) r[n] = multiply(a[n], b[n]);
+    done();
+}
+void glmMultiply() {
+    const glm::mat4 *a = fresh(inputs.ga), *b = fresh(inputs.gb);
+    glm::mat4* r = kept(outGM);
+    for (int n = 0; n < Batch; ++n) r[n] = a[n] * b[n];
+    done();
+}
+
+// The common use: one matrix applied to a list of points.
+void ourTransform() {
+    const Matrix4 m = *fresh(inputs.a);
+    const Vector4* v = fresh(inputs.u);
+    Vector4* r = kept(outV);
+    for (int n = 0; n < Batch; ++n) r[n] = transform(m, v[n]);
+    done();
+}
+void glmTransform() {
+    const glm::mat4 m = *fresh(inputs.ga);
+    const glm::vec4* v = fresh(inputs.gu4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = m * v[n];
+    done();
+}
+
+// Each vector with a matrix of its own.
+void ourTransformEach() {
+    const Matrix4* m = fresh(inputs.a);
+    const Vector4* v = fresh(inputs.u);
+    Vector4* r = kept(outV);
+    for (int n = 0; n < Batch; ++n) r[n] = transform(m[n], v[n]);
+    done();
+}
+void glmTransformEach() {
+    const glm::mat4* m = fresh(inputs.ga);
+    const glm::vec4* v = fresh(inputs.gu4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = m[n] * v[n];
+    done();
+}
+
+void ourNormalize() {
+    const Vector4* v = fresh(inputs.u);
+    Vector4* r = kept(outV);
+    for (int n = 0; n < Batch; ++n) r[n] = normalize(v[n]);
+    done();
+}
+void glmNormalize() {
+    const glm::vec3* v = fresh(inputs.gu);
+    glm::vec3* r = kept(outGV);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::normalize(v[n]);
+    done();
+}
+
+void ourCross() {
+    const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
+    Vector4* r = kept(outV);
+    for (int n = 0; n < Batch; ++n) r[n] = cross(u[n], v[n]);
+    done();
+}
+void glmCross() {
+    const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
+    glm::vec3* r = kept(outGV);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::cross(u[n], v[n]);
+    done();
+}
+
+void ourDot() {
+    const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
+    float* r = kept(outF);
+    for (int n = 0; n < Batch; ++n) r[n] = dot(u[n], v[n]);
+    done();
+}
+void glmDot() {
+    const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
+    float* r = kept(outF);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::dot(u[n], v[n]);
+    done();
+}
+
+// GLM building the rotation the project builds: identity, then c and s in the
+// same four places. Trig in double rounded to float, like the project...
+struct DoubleTrig {
+    static void cs(float a, float& c, float& s) {
+        c = static_cast<float>(std::cos(static_cast<double>(a)));
+        s = static_cast<float>(std::sin(static_cast<double>(a)));
+    }
+};
+// ... or GLM's own float trigonometry (for information: not the same bits).
+struct FloatTrig {
+    static void cs(float a, float& c, float& s) {
+        c = glm::cos(a);
+        s = glm::sin(a);
+    }
+};
+
+// The rotation about axis (0 = X, 1 = Y, 2 = Z), built in GLM.
+template <int Axis, class Trig>
+glm::mat4 glmRotation(float angle) {
+    float c, s;
+    Trig::cs(angle, c, s);
+    glm::mat4 r(1.0f);
+    constexpr int p = Axis == 0 ? 1 : 0;  // the two rows/columns that turn
+    constexpr int q = Axis == 2 ? 1 : 2;
+    r[p][p] = c;
+    r[q][q] = c;
+    if (Axis == 1) {  // m[0][2] = s, m[2][0] = -s
+        r[q][p] = s;
+        r[p][q] = -s;
+    } else {  // m[p][q] = -s, m[q][p] = s
+        r[q][p] = -s;
+        r[p][q] = s;
+    }
+    return r;
+}
+
+template <int Axis>
+Matrix4 ourRotation(float angle) {
+    if (Axis == 0) return rotationX(angle);
+    if (Axis == 1) return rotationY(angle);
+    return rotationZ(angle);
+}
+
+template <int Axis>
+void ourRotate() {
+    const float* a = fresh(inputs.angles);
+    Matrix4* r = kept(outM);
+    for (int n = 0; n < Batch; ++n) r[n] = ourRotation<Axis>(a[n]);
+    done();
+}
+template <int Axis, class Trig>
+void glmRotate() {
+    const float* a = fresh(inputs.angles);
+    glm::mat4* r = kept(outGM);
+    for (int n = 0; n < Batch; ++n) r[n] = glmRotation<Axis, Trig>(a[n]);
+    done();
+}
+void glmRotateAxisAngle() {
+    const float* a = fresh(inputs.angles);
+    glm::mat4* r = kept(outGM);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::rotate(glm::mat4(1.0f), a[n], glm::vec3(1, 0, 0));
+    done();
+}
+
+// ---- agreement ----
+
+bool allAgree = true;
+
+void fail(const char* row, int n, const char* what) {
+    std::fprintf(stderr, "%s: results differ at input %d (%s)\n", row, n, what);
+    allAgree = false;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameBits(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool near(float a, float b, float scale) { return std::fabs(a - b) <= scale * 4e-7f; }
+
+// Runs both sides once and compares what they left in the output batches.
+void checkAgreement() {
+    ourMultiply();
+    glmMultiply();
+    for (int n = 0; n < Batch; ++n)
+        if (!sameBits(outM[n], fromGlm(outGM[n]))) fail("multiply", n, "bits");
+
+    // GLM sums the four products of a row pairwise, the project from left to
+    // right, so the last bits may differ; within a few ulps of the terms is required.
+    const auto transforms = [](const char* row, void (*ours)(), void (*theirs)(), bool each) {
+        ours();
+        theirs();
+        for (int n = 0; n < Batch; ++n) {
+            const Matrix4& m = inputs.a[each ? n : 0];
+            const Vector4& v = inputs.u[n];
+            const float in[4] = {v.x, v.y, v.z, v.w};
+            const float ours4[4] = {outV[n].x, outV[n].y, outV[n].z, outV[n].w};
+            for (int i = 0; i < 4; ++i) {
+                float magnitude = 0;
+                for (int j = 0; j < 4; ++j) magnitude += std::fabs(m.m[i][j] * in[j]);
+                if (!near(ours4[i], outGV4[n][i], magnitude)) fail(row, n, "beyond rounding");
+            }
+        }
+    };
+    transforms("transform", ourTransform, glmTransform, false);
+    transforms("transform(each)", ourTransformEach, glmTransformEach, true);
+
+    ourNormalize();
+    glmNormalize();
+    for (int n = 0; n < Batch; ++n)
+        if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
+            fail("normalize", n, "bits");
+
+    ourCross();
+    glmCross();
+    for (int n = 0; n < Batch; ++n)
+        if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
+            fail("cross", n, "bits");
+
+    ourDot();
+    const std::vector<float> ourDots = outF;
+    glmDot();
+    for (int n = 0; n < Batch; ++n)
+        if (!sameBits(ourDots[n], outF[n])) fail("dot", n, "bits");
+
+    const auto rotations = [](const char* row, void (*ours)(), void (*theirs)(), bool exact) {
+        ours();
+        theirs();
+        for (int n = 0; n < Batch; ++n) {
+            const Matrix4 g = fromGlm(outGM[n]);
+            if (exact ? !sameBits(outM[n], g) : [&] {
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 4; ++j)
+                            if (!near(outM[n].m[i][j], g.m[i][j], 1)) return true;
+                    return false;
+                }())
+                fail(row, n, exact ? "bits" : "beyond rounding");
+        }
+    };
+    rotations("rotationX", ourRotate<0>, glmRotate<0, DoubleTrig>, true);
+    rotations("rotationY", ourRotate<1>, glmRotate<1, DoubleTrig>, true);
+    rotations("rotationZ", ourRotate<2>, glmRotate<2, DoubleTrig>, true);
+    rotations("rotationX(float trig)", ourRotate<0>, glmRotate<0, FloatTrig>, false);
+    rotations("rotationY(float trig)", ourRotate<1>, glmRotate<1, FloatTrig>, false);
+    rotations("rotationZ(float trig)", ourRotate<2>, glmRotate<2, FloatTrig>, false);
+    rotations("rotationX(glm::rotate)", ourRotate<0>, glmRotateAxisAngle, false);
+}
+
+void registerAll() {
+    registerSide("math/multiply", "project", ourMultiply);
+    registerSide("math/multiply", "glm", glmMultiply);
+    registerSide("math/transform", "project", ourTransform);
+    registerSide("math/transform", "glm", glmTransform);
+    registerSide("math/normalize", "project", ourNormalize);
+    registerSide("math/normalize", "glm", glmNormalize);
+    registerSide("math/cross", "project", ourCross);
+    registerSide("math/cross", "glm", glmCross);
+    registerSide("math/dot", "project", ourDot);
+    registerSide("math/dot", "glm", glmDot);
+    registerSide("math/rotationX", "project", ourRotate<0>);
+    registerSide("math/rotationX", "glm", glmRotate<0, DoubleTrig>);
+    registerSide("math/rotationY", "project", ourRotate<1>);
+    registerSide("math/rotationY", "glm", glmRotate<1, DoubleTrig>);
+    registerSide("math/rotationZ", "project", ourRotate<2>);
+    registerSide("math/rotationZ", "glm", glmRotate<2, DoubleTrig>);
+    // For information only: GLM with its float sine and cosine.
+    registerSide("info/transform(matrix per vector)", "project", ourTransformEach);
+    registerSide("info/transform(matrix per vector)", "glm", glmTransformEach);
+    registerSide("info/rotationX(glm float trig)", "project", ourRotate<0>);
+    registerSide("info/rotationX(glm float trig)", "glm", glmRotate<0, FloatTrig>);
+    registerSide("info/rotationY(glm float trig)", "project", ourRotate<1>);
+    registerSide("info/rotationY(glm float trig)", "glm", glmRotate<1, FloatTrig>);
+    registerSide("info/rotationZ(glm float trig)", "project", ourRotate<2>);
+    registerSide("info/rotationZ(glm float trig)", "glm", glmRotate<2, FloatTrig>);
+    registerSide("info/rotationX(glm::rotate)", "project", ourRotate<0>);
+    registerSide("info/rotationX(glm::rotate)", "glm", glmRotateAxisAngle);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    checkAgreement();
+    if (!allAgree) return 1;
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Turns Google Benchmark JSON (with repetitions) and the viewer timing JSON
+into one table of ratios: the project's median time over the reference's.
+
+Usage: ratios.py OUT.md BENCH.json... [VIEWER.json]
+Prints the table and writes it to OUT.md as well."""
+import json
+import sys
+
+# The goal each row's ratio is held to; rows under "info/" have none.
+GOALS = {"math": 1.00, "draw": 1.05, "frame": 1.05}
+
+
+def fmt_time(ns):
+    if ns >= 1e6:
+        return "%.3f ms" % (ns / 1e6)
+    if ns >= 1e3:
+        return "%.2f us" % (ns / 1e3)
+    return "%.1f ns" % ns
+
+
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load_rows(path):
+    """{row: {side: (median_ns, cv, repetitions, real_time)}} from one benchmark file."""
+    data = json.load(open(path))
+    rows = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "aggregate" or b.get("aggregate_name") not in ("median", "cv"):
+            continue
+        name = b["run_name"]
+        real = name.endswith("/real_time")
+        if real:
+            name = name[: -len("/real_time")]
+        row, side = name.rsplit("/", 1)
+        entry = rows.setdefault(row, {}).setdefault(side, {"real": real})
+        key = "real_time" if real else "cpu_time"
+        if b["aggregate_name"] == "median":
+            entry["ns"] = b[key] * TO_NS[b["time_unit"]]
+            entry["reps"] = b.get("repetitions", 0)
+        else:
+            entry["cv"] = b[key]  # a fraction, not a time
+    return data.get("context", {}), rows
+
+
+def main():
+    out, inputs = sys.argv[1], sys.argv[2:]
+    lines = [
+        "| row | project | reference | ratio | goal | met |",
+        "|---|---|---|---|---|---|",
+    ]
+    contexts = []
+    missed = 0
+    viewer = None
+    for path in inputs:
+        if path.endswith("viewer.json"):
+            viewer = json.load(open(path))
+            continue
+        context, rows = load_rows(path)
+        contexts.append(context)
+        for row, sides in rows.items():
+            ours = sides.get("project")
+            others = [(k, v) for k, v in sides.items() if k != "project"]
+            if not ours or len(others) != 1 or "ns" not in ours or "ns" not in others[0][1]:
+                continue
+            ref_name, ref = others[0]
+            ratio = ours["ns"] / ref["ns"]
+            goal = GOALS.get(row.split("/", 1)[0])
+            met = "" if goal is None else ("yes" if ratio <= goal else "**no**")
+            missed += goal is not None and ratio > goal
+            label = row
+            if ours["real"]:
+                label += " (%.0f vs %.0f frames/s)" % (1e9 / ours["ns"], 1e9 / ref["ns"])
+            noise = lambda e: " ±%.0f%%" % (100 * e["cv"]) if "cv" in e else ""
+            lines.append(
+                "| %s | %s%s | %s: %s%s | %.3f | %s | %s |"
+                % (label, fmt_time(ours["ns"]), noise(ours), ref_name, fmt_time(ref["ns"]), noise(ref),
+                   ratio, "" if goal is None else "<= %.2f" % goal, met)
+            )
+    if viewer:
+        goal = 1.05
+        ratio = viewer["median_interval_ms"] / viewer["floor_ms"]
+        missed += ratio > goal
+        lines.append(
+            "| viewer/timer interval (Xvfb, idle) | %.2f ms | floor: 20 ms + %.2f ms drawing = %.2f ms | %.3f | <= %.2f | %s |"
+            % (viewer["median_interval_ms"], viewer["median_draw_ms"], viewer["floor_ms"], ratio, goal,
+               "yes" if ratio <= goal else "**no**")
+        )
+        lines.append("| viewer/CPU, %.0f s idle | %.1f%% of one core | %d frames | | | |"
+                     % (viewer["idle_s"], viewer["idle_cpu_percent"], viewer["idle_frames"]))
+        lines.append("| viewer/CPU, %.0f s dragging | %.1f%% of one core | %d frames (%d by the timer) | | | |"
+                     % (viewer["drag_s"], viewer["drag_cpu_percent"], viewer["drag_frames"], viewer["drag_timer_frames"]))
+    notes = []
+    for c in contexts[:1]:
+        notes.append("Machine: %s CPUs at %s MHz; load average when the benchmarks started: %s."
+                     % (c.get("num_cpus"), c.get("mhz_per_cpu"),
+                        ", ".join("%.2f" % x for x in c.get("load_avg", []))))
+    notes.append("Times are medians over the repetitions (CPU time; real time for the Mesa frame), ± the "
+                 "coefficient of variation. Ratio = project / reference.")
+    text = "\n".join(lines + [""] + notes) + "\n"
+    sys.stdout.write(text)
+    open(out, "w").write(text)
+    print("%d ratio(s) above goal" % missed)
+
+
+if __name__ == "__main__":
+    main()
