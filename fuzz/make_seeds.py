@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each fuzz target into fuzz/corpus/<target>/.
+
+Each seed is a small, meaningful input in the target's layout (see the comment
+at the top of each *_fuzz.cpp); the fuzzer mutates from there. Run it again
+after changing a layout: python3 fuzz/make_seeds.py
+"""
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NAN, INF = float("nan"), float("inf")
+
+
+def u8(v): return struct.pack("<B", v)
+def i16(v): return struct.pack("<h", v)
+def i32(v): return struct.pack("<i", v)
+def f32(*vs): return b"".join(struct.pack("<f", v) for v in vs)
+
+
+def polygon(count, indices, normal=(0, 0, 1, 0)):
+    indices = list(indices) + [0] * (8 - len(indices))
+    return i32(count) + b"".join(i16(i) for i in indices) + f32(*normal)
+
+
+def mesh(form, polygon_count, polygons, pool, vertex_count=8):
+    return (u8(form) + i32(polygon_count) + i32(vertex_count) + u8(len(polygons) - 1)
+            + b"".join(polygons) + f32(*pool))
+
+
+CUBE_POOL = (-1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1)
+CUBE = [polygon(4, q, n) for q, n in [
+    ((0, 3, 2, 1), (0, 0, -1, 0)), ((4, 5, 6, 7), (0, 0, 1, 0)), ((0, 1, 5, 4), (0, -1, 0, 0)),
+    ((2, 3, 7, 6), (0, 1, 0, 0)), ((1, 2, 6, 5), (1, 0, 0, 0)), ((0, 4, 7, 3), (-1, 0, 0, 0))]]
+
+SEEDS = {
+    "mesh": {
+        "cube-flat": mesh(0, 6, CUBE, CUBE_POOL),
+        "cube-faceted": mesh(1, 6, CUBE, CUBE_POOL),
+        "cube-shaded": mesh(2, 6, CUBE, CUBE_POOL),
+        "empty": mesh(0, 0, [polygon(3, (0, 1, 2))], (1, 2, 3)),
+        "count-zero-and-negative": mesh(1, 2, [polygon(0, ()), polygon(-5, ())], (1,)),
+        "count-above-limit": mesh(2, 2, [polygon(9, range(9)[:8]), polygon(3, (0, 1, 2))], (1, 2)),
+        "indices-out-of-range": mesh(0, 3, [polygon(3, (0, 8192, 1)), polygon(3, (-1, 0, 1)),
+                                            polygon(3, (8191, 0, 1))], (5, NAN, INF)),
+        "polygon-count-beyond-array": mesh(0, 2 ** 31 - 1, [polygon(1, (7,))], (0.5,)),
+    },
+    "polygons": {
+        f"op{op}-{name}": u8(op) + i32(count) + f32(1, 0.5, 0) + f32(0, 0, 1, 0) + f32(*pool)
+        for op in range(10)
+        for name, count, pool in [("triangle", 3, (0, 0, 1, 0, 0, 1, 1, 0, 0)),
+                                  ("empty", 0, ()), ("negative", -1, (1,))]
+    } | {
+        "op4-int-min": u8(4) + i32(-2 ** 31),
+        "op0-odd-floats": u8(0) + i32(5) + f32(NAN, INF, -0.0) + f32(1e-45, -INF, 3e38, NAN) + f32(NAN, -0.0, 1e-40, INF),
+    },
+    "math": {
+        "unit": f32(1, 0, 0, 1, 0, 1, 0, 1, 2, math.pi / 2) + f32(*[1 if i % 5 == 0 else 0 for i in range(16)]) * 2
+        + f32(1, 2, 3, 2, 2, 2),
+        "tiny-and-huge": f32(1e-23, 0, 0, 1, 1e20, 0, 0, 1, 3e38, 1e30),
+        "nan-inf": f32(NAN, INF, -INF, 0, -0.0, NAN, 1, INF, NAN, INF) + f32(*[NAN] * 16),
+        "subnormal": f32(3e-23, 1e-45, 0, 0, 1e-40, 1e-40, 1e-40, 0, 1e-45, -1e-45),
+    },
+    "camera": {
+        # kind 0: button press/release (button, state, x, y); 1: motion; 2: key; 3: timer; 4: display
+        "drag-right": u8(0) + u8(0) + u8(0) + i16(320) + i16(239 - 50) + u8(1) + i16(420) + i16(189)
+        + u8(0) + u8(0) + u8(1) + i16(420) + i16(189) + u8(4) + u8(3),
+        "drag-far": u8(0) + u8(0) + u8(0) + i16(10) + i16(470) + u8(1) + i16(32767) + i16(-32768) + u8(4)
+        + u8(1) + i16(-32768) + i16(32767) + u8(0) + u8(0) + u8(1) + i16(0) + i16(0) + u8(3),
+        "centre-press": u8(0) + u8(0) + u8(0) + i16(320) + i16(239) + u8(1) + i16(0) + i16(0) + u8(4),
+        "middle-button": u8(0) + u8(1) + u8(0) + i16(100) + i16(100) + u8(1) + i16(600) + i16(10)
+        + u8(0) + u8(1) + u8(1) + i16(600) + i16(10) + u8(4),
+        "keys": u8(2) + u8(ord("q")) + u8(2) + u8(0) + u8(2) + u8(255) + u8(4),
+    },
+}
+
+
+def main():
+    for target, seeds in SEEDS.items():
+        folder = os.path.join(HERE, "corpus", target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
