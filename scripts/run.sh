@@ -14,14 +14,29 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 . "$root/scripts/xvfb.sh"
+viewer=""
+stop_all() {  # whatever happens, leave no viewer and no X server behind
+  if [ -n "$viewer" ]; then
+    kill "$viewer" 2>/dev/null || true
+    wait "$viewer" 2>/dev/null || true
+  fi
+  stop_xvfb
+}
+trap stop_all EXIT
 start_xvfb
-trap stop_xvfb EXIT
 "$build/quorvane" "$@" &
 viewer=$!
 sleep 2
+if ! kill -0 "$viewer" 2>/dev/null; then
+  echo "run.sh: the viewer ended within 2 s" >&2
+  exit 1
+fi
+# Bounded: --sync alone would wait for ever if the window never appears.
+window=$(timeout 10 xdotool search --sync --name '^Quorvane - Computer Science$' | head -n 1 || true)
+if [ -z "$window" ]; then
+  echo "run.sh: no viewer window appeared" >&2
+  exit 1
+fi
 shot="$build/screenshot.png"
-window=$(xdotool search --sync --name '^Quorvane - Computer Science$' | head -n 1)
 import -window "$window" "$shot"
-kill "$viewer" 2>/dev/null || true
-wait "$viewer" 2>/dev/null || true
 echo "$shot"
