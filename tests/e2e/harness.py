@@ -318,6 +318,7 @@ class Viewer:
         self.x = Xvfb()
         self.process = None
         self.window = None
+        self.last_shot = None
         self._stderr = None
 
     def __enter__(self):
@@ -334,7 +335,12 @@ class Viewer:
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type=None, *exc):
+        if exc_type is not None and self.last_shot is not None:
+            # Keep the last picture for whoever reads the failure.
+            path = os.path.abspath("e2e-%s-last.ppm" % (_current_case or "viewer"))
+            self.last_shot.save_ppm(path)
+            print("last screenshot: %s" % path)
         try:
             _stop(self.process)
         finally:
@@ -372,7 +378,8 @@ class Viewer:
         return self.x.xdotool(*args, timeout=timeout)
 
     def shot(self):
-        return self.x.shot(self.window)
+        self.last_shot = self.x.shot(self.window)
+        return self.last_shot
 
     def wait_for(self, predicate, timeout, what):
         """Takes screenshots until predicate(shot) holds; returns that shot."""
@@ -401,17 +408,26 @@ class Viewer:
 
 # --- running a test file ----------------------------------------------------
 
+_current_case = None
+
+
 def main(cases):
-    """Runs each (name, function) in turn; the viewer binary is argv[1]."""
+    """Runs each (name, function) in turn, or those named after argv[1],
+    the viewer binary."""
+    global _current_case
     # ctest's timeout sends SIGTERM first on some platforms: unwind through
     # the finally blocks instead of dying with the children still running.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     binary = os.path.abspath(sys.argv[1])
     only = sys.argv[2:]
+    unknown = set(only) - set(name for name, _ in cases)
+    if unknown:
+        sys.exit("no such case: %s" % ", ".join(sorted(unknown)))
     failed = 0
     for name, function in cases:
         if only and name not in only:
             continue
+        _current_case = name
         started = time.monotonic()
         try:
             function(binary)

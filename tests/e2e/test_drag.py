@@ -5,6 +5,18 @@ import time
 import harness as h
 
 
+def steady_view(v, timeout=3):
+    """A shot once the viewer has worked through the motion events: at a
+    level camera the head's extent does not change with the bounce, so two
+    equal readings in a row mean the camera has stopped moving."""
+    readings = [None]
+
+    def steady(shot):
+        readings.append(h.view_reading(shot))
+        return readings[-1] == readings[-2]
+    return v.wait_for(steady, timeout, "a steady view")
+
+
 def drag_turns_view(binary):
     with h.Viewer(binary) as v:
         before = v.shot()
@@ -17,7 +29,7 @@ def drag_turns_view(binary):
         v.xdotool("mousedown", 1)
         for x in range(430, 230, -10):
             v.move(x, 239)
-        during = v.shot()
+        during = steady_view(v)
         h.check_turned_right_side_near(during)
         h.expect_failure(h.check_head_on, during)  # negative control
 
