@@ -3,28 +3,53 @@
 #include <cmath>
 
 #include "draw/color.h"
-#include "draw/lines.h"
-#include "draw/polygons.h"
+#include "draw/emit.h"
+
+namespace {
+
+// The centre and radii of the ellipse in a box, in double.
+struct EllipseFrame {
+    double cx, cy, rx, ry;
+};
+
+EllipseFrame frameOf(float x1, float y1, float x2, float y2) {
+    EllipseFrame e;
+    e.cx = (static_cast<double>(x1) + x2) * 0.5;
+    e.cy = (static_cast<double>(y1) + y2) * 0.5;
+    e.rx = (static_cast<double>(x1) - x2) * 0.5;
+    e.ry = (static_cast<double>(y1) - y2) * 0.5;
+    if (e.rx < 0) e.rx = -e.rx;
+    if (e.ry < 0) e.ry = -e.ry;
+    return e;
+}
+
+// Point i of count, computed in double and rounded once to float.
+inline Point3 pointOf(const EllipseFrame& e, int i, int count) {
+    const double theta = i * 6.283185307179586 / count;
+    return Point3{static_cast<float>(std::cos(theta) * e.rx + e.cx), static_cast<float>(std::sin(theta) * e.ry + e.cy),
+                  0.0f};
+}
+
+// One primitive over the EllipseSegments points. Each point goes to OpenGL as
+// it is computed: the same calls and values as making the list and then
+// drawing it, but the sine and cosine of one point overlap the call for the
+// one before instead of running as a separate pass.
+void emitEllipse(GLenum mode, float x1, float y1, float x2, float y2) {
+    const EllipseFrame e = frameOf(x1, y1, x2, y2);
+    glBegin(mode);
+    for (int i = 0; i < EllipseSegments; ++i) emitVertex(pointOf(e, i, EllipseSegments));
+    glEnd();
+}
+
+}  // namespace
 
 void makeEllipsePoints(float x1, float y1, float x2, float y2, Point3* out, int count) {
-    const double cx = (static_cast<double>(x1) + x2) * 0.5;
-    const double cy = (static_cast<double>(y1) + y2) * 0.5;
-    double rx = (static_cast<double>(x1) - x2) * 0.5;
-    double ry = (static_cast<double>(y1) - y2) * 0.5;
-    if (rx < 0) rx = -rx;
-    if (ry < 0) ry = -ry;
-    for (int i = 0; i < count; ++i) {
-        const double theta = i * 6.283185307179586 / count;
-        out[i] = Point3{static_cast<float>(std::cos(theta) * rx + cx),
-                        static_cast<float>(std::sin(theta) * ry + cy), 0.0f};
-    }
+    const EllipseFrame e = frameOf(x1, y1, x2, y2);
+    for (int i = 0; i < count; ++i) out[i] = pointOf(e, i, count);
 }
 
-void drawEllipse(float x1, float y1, float x2, float y2) {
-    Point3 points[EllipseSegments];
-    makeEllipsePoints(x1, y1, x2, y2, points, EllipseSegments);
-    drawClosedPolyline(points, EllipseSegments);
-}
+// The outline is drawClosedPolyline of the points, the fill fillPolygon of them in color.
+void drawEllipse(float x1, float y1, float x2, float y2) { emitEllipse(GL_LINE_LOOP, x1, y1, x2, y2); }
 
 void drawEllipse(float x1, float y1, float x2, float y2, Color3 color) {
     setColor(color);
@@ -32,7 +57,6 @@ void drawEllipse(float x1, float y1, float x2, float y2, Color3 color) {
 }
 
 void fillEllipse(float x1, float y1, float x2, float y2, Color3 color) {
-    Point3 points[EllipseSegments];
-    makeEllipsePoints(x1, y1, x2, y2, points, EllipseSegments);
-    fillPolygon(points, EllipseSegments, color);
+    setColor(color);
+    emitEllipse(GL_POLYGON, x1, y1, x2, y2);
 }

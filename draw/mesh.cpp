@@ -1,41 +1,41 @@
 #include "draw/mesh.h"
 
-#include "draw/polygons.h"
+#include "draw/emit.h"
 
 namespace {
-
-// Room for one polygon's corners; more than PolygonMaxIndices.
-constexpr int ScratchSize = 32;
-static_assert(PolygonMaxIndices <= ScratchSize, "a polygon must fit the scratch lists");
 
 // Polygons at or beyond the array's end are never read, whatever polygonCount says.
 int polygonsInUse(std::int32_t polygonCount) {
     return polygonCount < MeshMaxPolygons ? polygonCount : MeshMaxPolygons;
 }
 
-// A polygon is drawable when its corners fit and every index used names a vertex slot.
+static_assert(MeshMaxVertices <= 32768, "every slot must be reachable by a non-negative int16 index");
+
+// A polygon is drawable when its corners fit and every index used names a vertex
+// slot. As an unsigned 16-bit value a negative index is above any slot too, so
+// one comparison per corner covers both ends.
 bool drawable(const MeshPolygon& polygon) {
     if (polygon.count > PolygonMaxIndices) return false;
     for (int k = 0; k < polygon.count; ++k) {
-        if (polygon.indices[k] < 0 || polygon.indices[k] >= MeshMaxVertices) return false;
+        if (static_cast<std::uint16_t>(polygon.indices[k]) >= MeshMaxVertices) return false;
     }
     return true;
 }
 
-void gather(const Point3* vertices, const MeshPolygon& polygon, Point3* points) {
-    for (int k = 0; k < polygon.count; ++k) points[k] = vertices[polygon.indices[k]];
-}
-
-void gather(const Vector4* normals, const MeshPolygon& polygon, Vector4* list) {
-    for (int k = 0; k < polygon.count; ++k) list[k] = normals[polygon.indices[k]];
-}
-
+// Each polygon is one filled polygon whose corners go straight from the shared
+// arrays to OpenGL: the calls and values of gathering them into a local list
+// and filling that, without the copy or a call per polygon. Drawing large
+// meshes is this loop, so it is kept free of anything the hand-written
+// glBegin/glVertex loop would not do, apart from the check above.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
-    Point3 points[ScratchSize];
-    for (int p = 0; p < polygonsInUse(polygonCount); ++p) {
-        if (!drawable(polygons[p])) continue;
-        gather(vertices, polygons[p], points);
-        fillPolygon(points, polygons[p].count, polygons[p].normal);
+    const int inUse = polygonsInUse(polygonCount);
+    for (int p = 0; p < inUse; ++p) {
+        const MeshPolygon& polygon = polygons[p];
+        if (!drawable(polygon)) continue;
+        glBegin(GL_POLYGON);
+        emitNormal(polygon.normal);
+        for (int k = 0; k < polygon.count; ++k) emitVertex(vertices[polygon.indices[k]]);
+        glEnd();
     }
 }
 
@@ -48,13 +48,15 @@ void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
-    Point3 points[ScratchSize];
-    Vector4 normals[ScratchSize];
-    for (int p = 0; p < polygonsInUse(mesh->polygonCount); ++p) {
+    const int inUse = polygonsInUse(mesh->polygonCount);
+    for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = mesh->polygons[p];
         if (!drawable(polygon)) continue;
-        gather(mesh->vertices, polygon, points);
-        gather(mesh->normals, polygon, normals);
-        fillPolygon(points, normals, polygon.count);
+        glBegin(GL_POLYGON);
+        for (int k = 0; k < polygon.count; ++k) {
+            emitNormal(mesh->normals[polygon.indices[k]]);
+            emitVertex(mesh->vertices[polygon.indices[k]]);
+        }
+        glEnd();
     }
 }
