@@ -1,5 +1,7 @@
-// The labelled axes as Mesa draws them under the initial camera: grey exactly
-// along the projected axis and letter strokes, the clear colour everywhere else.
+// The labelled axes as Mesa draws them: grey exactly along the projected axis
+// and letter strokes, the clear colour everywhere else. Head-on, the Z axis
+// shrinks to a point and the Y barb lies on the Y axis, so a turned camera
+// checks those too.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -14,6 +16,14 @@ namespace {
 struct Segment {
     Point3 a, b;
 };
+
+struct View {
+    const char* name;
+    float elevation, azimuth;
+};
+
+// The initial view, and one from above and to the left, as a drag leaves it.
+const View Views[] = {{"initial", 0, 0}, {"turned", 0.3f, -0.5f}};
 
 // The grey strokes a layer shows, in world units: the axis polyline drawn as
 // its segments, then the letters.
@@ -38,11 +48,15 @@ std::vector<Segment> expectedStrokes(int layer) {
 // clear colour. A one-pixel line lights pixels whose centres lie within half a
 // pixel of it (a little more at its ends), so a grey pixel may lie at most one
 // pixel from some stroke, and every point along a stroke needs a grey pixel
-// within one pixel. Strokes shorter than a pixel on screen (the +Z axis seen
-// end-on) need not show: GL draws nothing for a line of no length.
-std::vector<std::string> strokeMismatches(const Picture& picture, const std::vector<Segment>& strokes) {
+// within one pixel. The last pixel or so at either end of a stroke may stay
+// dark (GL leaves out a line's final pixel, and whether it lights the first
+// depends on where in that pixel the line starts), so the points checked
+// start and stop one pixel short of the ends: strokes under two pixels long on
+// screen, like the +Z axis seen end-on, are only held to the first rule.
+std::vector<std::string> strokeMismatches(const Picture& picture, const std::vector<Segment>& strokes, View view) {
+    const auto project = [&](Point3 p) { return projectView(p, view.elevation, view.azimuth); };
     std::vector<std::pair<WindowPoint, WindowPoint>> onScreen;
-    for (const auto& s : strokes) onScreen.emplace_back(projectInitialView(s.a), projectInitialView(s.b));
+    for (const auto& s : strokes) onScreen.emplace_back(project(s.a), project(s.b));
 
     std::vector<std::string> findings;
     int wrongColour = 0, strayGrey = 0;
@@ -67,8 +81,7 @@ std::vector<std::string> strokeMismatches(const Picture& picture, const std::vec
     for (std::size_t i = 0; i < onScreen.size(); ++i) {
         const auto& [a, b] = onScreen[i];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length < 1.0) continue;
-        for (double t = 0; t <= length; t += 1.0) {
+        for (double t = 1.0; t <= length - 1.0; t += 1.0) {
             const WindowPoint at{a.x + (b.x - a.x) * t / length, a.y + (b.y - a.y) * t / length};
             const Pixel centre = pixelAt(at);
             bool covered = false;
@@ -92,36 +105,41 @@ std::vector<std::string> strokeMismatches(const Picture& picture, const std::vec
 
 class Axes : public RenderTest {
 protected:
-    // One layer under the initial camera on the viewer's clear colour.
-    Picture drawLayer(int layer, const std::string& name) {
+    // One layer on the viewer's clear colour, the camera at the view's
+    // angles as a finished drag leaves them.
+    Picture drawLayer(int layer, View view) {
+        committedElevation = view.elevation;
+        committedAzimuth = view.azimuth;
         glClear(GL_COLOR_BUFFER_BIT);
         updateCamera();
         drawAxes(layer);
-        return snapshot(name);
+        return snapshot(std::string(view.name) + "-layer" + std::to_string(layer));
     }
 };
 
 TEST_F(Axes, EachLayerIsExactlyItsGreyStrokes) {
-    for (int layer : {1, 2}) {
-        SCOPED_TRACE("layer " + std::to_string(layer));
-        const Picture picture = drawLayer(layer, "layer" + std::to_string(layer));
-        const auto findings = strokeMismatches(picture, expectedStrokes(layer));
-        EXPECT_TRUE(findings.empty()) << joined(findings);
+    for (const View& view : Views) {
+        for (int layer : {1, 2}) {
+            SCOPED_TRACE(std::string(view.name) + " view, layer " + std::to_string(layer));
+            const auto findings = strokeMismatches(drawLayer(layer, view), expectedStrokes(layer), view);
+            EXPECT_TRUE(findings.empty()) << joined(findings);
+        }
     }
 }
 
 // The checker must see a layer that is not there, and one moved by three
 // world units (under three pixels).
 TEST_F(Axes, CheckerRejectsWrongPictures) {
-    const Picture layer1 = drawLayer(1, "layer1");
-    EXPECT_FALSE(strokeMismatches(layer1, expectedStrokes(2)).empty()) << "layer 1 passed for layer 2";
+    const View initial = Views[0];
+    const Picture layer1 = drawLayer(1, initial);
+    EXPECT_FALSE(strokeMismatches(layer1, expectedStrokes(2), initial).empty()) << "layer 1 passed for layer 2";
 
     glClear(GL_COLOR_BUFFER_BIT);
     updateCamera();
     glTranslatef(3, 0, 0);
     drawAxes(1);
     const Picture moved = snapshot("layer1-moved");
-    EXPECT_FALSE(strokeMismatches(moved, expectedStrokes(1)).empty()) << "a moved layer 1 passed";
+    EXPECT_FALSE(strokeMismatches(moved, expectedStrokes(1), initial).empty()) << "a moved layer 1 passed";
 }
 
 }  // namespace

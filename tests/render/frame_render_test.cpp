@@ -31,9 +31,10 @@ struct Probe {
     Kind kind;
 };
 
-// What the first frame shows, probed at points at least 10 world units (9
+// What the first frame shows, probed at points at least 5 world units (over 4
 // pixels) from any edge they do not test. The face is drawn in the z = 0 plane
-// with its centre at (0, 9).
+// with its centre at (0, 9). Seen head-on, the +Z axis shrinks to the centre
+// point: its barb and its letter show that it lies over the face.
 std::vector<Probe> firstFrameProbes() {
     const float h = 9;
     return {
@@ -52,6 +53,9 @@ std::vector<Probe> firstFrameProbes() {
         {"line across the mouth", {60, h - 95, 0}, Black, Kind::Line},
         // A vertex of the 100-point outline: 72 degrees round from +X.
         {"head outline near the top", {61.803398f, h + 190.21130f, 0}, Black, Kind::Line},
+        {"left eye outline at its top", {-55, h + 130, 0}, Black, Kind::Line},
+        {"right eye outline at its top", {75, h + 130, 0}, Black, Kind::Line},
+        {"mouth outline at its bottom", {0, h - 150, 0}, Black, Kind::Line},
         {"X axis right of the head", {205, 0, 0}, Grey, Kind::Line},
         {"X axis left of the head", {-210, 0, 0}, Grey, Kind::Line},
         {"Y axis below the head", {0, -205, 0}, Grey, Kind::Line},

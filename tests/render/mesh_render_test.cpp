@@ -206,9 +206,9 @@ std::vector<int> sphereScan(const Picture& picture) {
     return values;
 }
 
-// Smooth: the shade runs through many values in small steps. Under the light
-// used here the vertex-normal shading changes at most about one level per
-// pixel; 3 leaves room while a facet edge jumps by 10 or more.
+// Smooth: the shade runs through many values in small steps. Along this row
+// the vertex-normal shading changes by at most 2 levels per pixel; 3 leaves
+// room, while the facet edges the row crosses jump by 10 or more.
 std::vector<std::string> smoothMismatches(const std::vector<int>& scan) {
     int largestStep = 0;
     for (std::size_t i = 1; i < scan.size(); ++i) largestStep = std::max(largestStep, std::abs(scan[i] - scan[i - 1]));

@@ -50,13 +50,31 @@ std::string describe(Rgb pixel) {
     return out.str();
 }
 
-WindowPoint projectInitialView(Point3 p) {
+WindowPoint projectView(Point3 p, double elevationAngle, double azimuthAngle) {
+    struct V {
+        double x, y, z;
+    };
+    const auto cross = [](V a, V b) { return V{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+    const auto dot = [](V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const auto unit = [&](V a) {
+        const double n = std::sqrt(dot(a, a));
+        return V{a.x / n, a.y / n, a.z / n};
+    };
+    const V eye{700 * std::cos(elevationAngle) * std::sin(azimuthAngle), 700 * std::sin(elevationAngle),
+                700 * std::cos(elevationAngle) * std::cos(azimuthAngle)};
+    // The eye's frame as gluLookAt builds it: forward, side, up.
+    const V forward = unit({-eye.x, -eye.y, -eye.z});
+    const V side = unit(cross(forward, {0, 1, 0}));
+    const V up = cross(side, forward);
+    const V rel{p.x - eye.x, p.y - eye.y, p.z - eye.z};
     const double focal = 1.0 / std::tan(20.0 * 3.141592653589793 / 180.0);
-    const double depth = 700.0 - p.z;
-    const double ndcX = focal / (4.0 / 3.0) * p.x / depth;
-    const double ndcY = focal * p.y / depth;
+    const double depth = dot(forward, rel);
+    const double ndcX = focal / (4.0 / 3.0) * dot(side, rel) / depth;
+    const double ndcY = focal * dot(up, rel) / depth;
     return WindowPoint{(ndcX + 1.0) * FrameWidth / 2, (ndcY + 1.0) * FrameHeight / 2};
 }
+
+WindowPoint projectInitialView(Point3 p) { return projectView(p, 0, 0); }
 
 Pixel pixelAt(WindowPoint w) { return Pixel{static_cast<int>(std::floor(w.x)), static_cast<int>(std::floor(w.y))}; }
 

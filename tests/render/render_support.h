@@ -50,11 +50,14 @@ struct WindowPoint {
     double x, y;
 };
 
-// Where the viewer's initial camera shows world point p: eye at (0, 0, 700)
-// looking at the origin with +Y up, 40 degree vertical field of view, aspect
-// 4:3, the whole 640 x 480 viewport. Worked out here in double, apart from GL
-// and GLU: the point sits 700 - z in front of the eye, and in the z = 0 plane
-// one world unit spans 240 / (700 tan 20deg) = 0.942 pixels on either axis.
+// Where the viewer's camera at the given angles shows world point p: eye 700
+// from the origin, looking at it with +Y up, 40 degree vertical field of view,
+// aspect 4:3, the whole 640 x 480 viewport. Worked out here in double, apart
+// from GL and GLU.
+WindowPoint projectView(Point3 p, double elevationAngle, double azimuthAngle);
+// The same for the initial camera, eye at (0, 0, 700): the point sits 700 - z
+// in front of the eye, and in the z = 0 plane one world unit spans
+// 240 / (700 tan 20deg) = 0.942 pixels on either axis.
 WindowPoint projectInitialView(Point3 p);
 
 // The pixel that contains a window point.
