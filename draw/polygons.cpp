@@ -1,17 +1,19 @@
 #include "draw/polygons.h"
 
-#include "draw/color.h"
 #include "draw/emit.h"
 
+// The colour forms call glColor3f directly rather than through setColor: the
+// same call, without a call and a trip of the colour through memory per vertex.
+
 void fillPolygon(const Point3* points, int count, Color3 color) {
-    setColor(color);
+    emitColor(color);
     emitPrimitive(GL_POLYGON, points, count);
 }
 
 void fillPolygon(const Point3* points, const Color3* colors, int count) {
     glBegin(GL_POLYGON);
     for (int i = 0; i < count; ++i) {
-        setColor(colors[i]);
+        emitColor(colors[i]);
         emitVertex(points[i]);
     }
     glEnd();
