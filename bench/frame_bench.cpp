@@ -54,6 +54,7 @@ bool sameFirstFrames() {
             same = false;
         }
     }
+    displayFrame();
     displayFrame();  // one bounce step ahead of the hand side now
     ours = pixels;
     drawHandFrame(hand);

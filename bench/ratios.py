@@ -5,6 +5,7 @@ into one table of ratios: the project's median time over the reference's.
 Usage: ratios.py OUT.md BENCH.json... [VIEWER.json]
 Prints the table and writes it to OUT.md as well."""
 import json
+import re
 import sys
 
 # The goal each row's ratio is held to; rows under "info/" have none.
@@ -44,6 +45,17 @@ def load_rows(path):
     return data.get("context", {}), rows
 
 
+GROUP_ORDER = ["math", "info", "draw", "frame"]
+
+
+def row_key(row):
+    """Groups in a fixed order, then by name with sizes compared as numbers."""
+    group = row.split("/", 1)[0]
+    parts = re.split(r"(\d+)", row)
+    return (GROUP_ORDER.index(group) if group in GROUP_ORDER else len(GROUP_ORDER),
+            [int(p) if p.isdigit() else p for p in parts])
+
+
 def main():
     out, inputs = sys.argv[1], sys.argv[2:]
     lines = [
@@ -59,7 +71,7 @@ def main():
             continue
         context, rows = load_rows(path)
         contexts.append(context)
-        for row, sides in rows.items():
+        for row, sides in sorted(rows.items(), key=lambda item: row_key(item[0])):
             ours = sides.get("project")
             others = [(k, v) for k, v in sides.items() if k != "project"]
             if not ours or len(others) != 1 or "ns" not in ours or "ns" not in others[0][1]:
@@ -67,7 +79,17 @@ def main():
             ref_name, ref = others[0]
             ratio = ours["ns"] / ref["ns"]
             goal = GOALS.get(row.split("/", 1)[0])
-            met = "" if goal is None else ("yes" if ratio <= goal else "**no**")
+            # The ratio's standard error from the two sides' spread over the
+            # repetitions (the median's is about 1.25 times the mean's).
+            spread = ratio * 1.25 * (ours.get("cv", 0) ** 2 + ref.get("cv", 0) ** 2) ** 0.5 / max(ours["reps"], 1) ** 0.5
+            if goal is None:
+                met = ""
+            elif ratio <= goal:
+                met = "yes"
+            elif ratio - goal <= 2 * spread:
+                met = "no, within noise (±%.1f%%)" % (100 * 2 * spread)
+            else:
+                met = "**no**"
             missed += goal is not None and ratio > goal
             label = row
             if ours["real"]:
@@ -97,7 +119,8 @@ def main():
                      % (c.get("num_cpus"), c.get("mhz_per_cpu"),
                         ", ".join("%.2f" % x for x in c.get("load_avg", []))))
     notes.append("Times are medians over the repetitions (CPU time; real time for the Mesa frame), ± the "
-                 "coefficient of variation. Ratio = project / reference.")
+                 "coefficient of variation. Ratio = project / reference. \"Within noise\": above the goal by less "
+                 "than twice the ratio's standard error.")
     text = "\n".join(lines + [""] + notes) + "\n"
     sys.stdout.write(text)
     open(out, "w").write(text)
