@@ -76,11 +76,11 @@ TEST(Ellipse, PointsAreComputedInDoubleAndRoundedOnce) {
     };
     // Corners whose float sums and halves round differently from double.
     const Box boxes[] = {
-        {-100, 130, -10, -100, 100},            // the face's left eye
-        {0.1f, 0.7f, 2.3f, -1.9f, 100},
-        {-3.7f, 1e7f, 12.1f, 1e7f + 3, 100},    // large y, tiny height
-        {16777215.0f, -0.3f, 1.0f, 0.3f, 7},    // an odd count, 2^24 - 1 wide
-        {5, 5, -5, -5, 1},                       // one point at angle 0
+        {-100, 130, -10, -100, 100},          // the face's left eye
+        {0.1f, 0.7f, 2.3f, -1.9f, 100},       // no corner exact in binary
+        {-3.7f, 1e7f, 12.1f, 1e7f + 3, 100},  // large y, tiny height
+        {16777215.0f, -0.3f, 1.0f, 0.3f, 7},  // an odd count, 2^24 - 1 wide
+        {5, 5, -5, -5, 1},                    // one point at angle 0
     };
     const int picks[] = {0, 1, 3, 7, 25, 33, 50, 75, 99};
     int differsFromFloat = 0;

@@ -73,10 +73,11 @@ TEST_F(BouncingFace, ExactlyMinusOneHundredDoesNotBounce) {
 // The step depends only on (velocity, position), so once frame 27's state comes
 // back at frame 95 the heights repeat every 68 frames for ever, and frames
 // 1..95 already hold every height there will be. A frame through the fake
-// costs about 0.1 ms (a million frames took 106 s), so ten cycles are run.
+// costs 0.1 ms, nearly 2 ms under the sanitizers (a million frames took 106 s
+// without them), so three cycles are run.
 TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
     constexpr int Period = 68;
-    constexpr int Frames = 27 + 10 * Period;
+    constexpr int Frames = 27 + 3 * Period;
     std::vector<int> firstCycle;
     int velocityAt27 = 0;
     int lowest = 0, highest = 0;

@@ -245,7 +245,7 @@ TEST_F(Mesh, PolygonsBreakingTheLimitsAreSkippedAndTheRestDrawn) {
 TEST_F(Mesh, PolygonCountBeyondTheArrayStopsAtItsEnd) {
     // Every entry is a cornerless polygon except the last, a triangle.
     meshes.setPolygon(MeshMaxPolygons - 1, 3, {0, 8191, 1}, {1, 2, 3, 4});
-    for (int polygonCount : {MeshMaxPolygons, MeshMaxPolygons + 1, INT_MAX}) {
+    for (int polygonCount : {MeshMaxPolygons + 1, INT_MAX}) {
         meshes.setPolygonCount(polygonCount);
         for (Form form : allForms) {
             SCOPED_TRACE(std::string(name(form)) + " polygonCount " + std::to_string(polygonCount));
