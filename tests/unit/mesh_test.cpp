@@ -251,13 +251,14 @@ TEST_F(Mesh, PolygonCountBeyondTheArrayStopsAtItsEnd) {
             SCOPED_TRACE(std::string(name(form)) + " polygonCount " + std::to_string(polygonCount));
             resetFakeGl();
             meshes.draw(form);
-            const auto prims = recordedPrimitives();
-            ASSERT_EQ(prims.size(), size_t(MeshMaxPolygons));
-            EXPECT_TRUE(prims[0].vertices.empty());
-            EXPECT_EQ(prims.back().vertices.size(), 3u);
-            EXPECT_EQ(prims.back().vertices[1].x, 7.0f);
+            size_t begins = 0;
+            for (const auto& call : glCalls) begins += call.name == "glBegin";
+            EXPECT_EQ(begins, size_t(MeshMaxPolygons));
+            const auto vertices = recordedVertices();
+            ASSERT_EQ(vertices.size(), 3u);  // only the last entry has corners
+            EXPECT_EQ(vertices[1].x, 7.0f);
             if (form != Form::SmoothShaded) {
-                EXPECT_EQ(prims.back().normals[0].z, 3.0f);
+                EXPECT_EQ(glCalls[glCalls.size() - 5].args, (std::vector<double>{1, 2, 3}));
             }
         }
     }
