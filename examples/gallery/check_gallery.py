@@ -1,0 +1,469 @@
+#!/usr/bin/env python3
+"""Runs the gallery and checks a few pixels of every page it writes.
+
+    check_gallery.py GALLERY               fresh pages pass, wrong pages fail
+    check_gallery.py GALLERY --committed DIR
+                                           DIR holds exactly the pages and index
+                                           the gallery writes now, and they pass
+
+Flat pages are checked in cell coordinates (origin at the cell's centre, +Y up,
+one unit a pixel), mesh pages in pixels from the top-left corner.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+WIDTH, HEIGHT = 480, 360
+
+
+def rgb(r, g, b):
+    return tuple(int(round(c * 255)) for c in (r, g, b))
+
+
+BACKGROUND = rgb(0.9, 0.9, 1.0)
+BLACK = (0, 0, 0)
+RED = rgb(0.85, 0.15, 0.15)
+ORANGE = rgb(0.95, 0.55, 0.1)
+GREEN = rgb(0.15, 0.6, 0.25)
+BLUE = rgb(0.15, 0.3, 0.85)
+PURPLE = rgb(0.55, 0.25, 0.7)
+TEAL = rgb(0.2, 0.65, 0.7)
+# Colours that come out of blending or lighting are checked by their nearest
+# named colour rather than exactly.
+NAMED = {'red': RED, 'green': GREEN, 'blue': BLUE, 'yellow': rgb(0.95, 0.85, 0.1), 'background': BACKGROUND}
+
+
+def load_png(path):
+    """Decodes an 8-bit RGB PNG into a list of rows of (r, g, b), top row first."""
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG')
+    pos, idat, size = 8, b'', None
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if struct.unpack('>I', data[pos + 8 + length:pos + 12 + length])[0] != zlib.crc32(kind + body):
+            raise ValueError('bad CRC in ' + kind.decode())
+        if kind == b'IHDR':
+            size = struct.unpack('>II', body[:8])
+            if body[8:10] != b'\x08\x02':
+                raise ValueError('not 8-bit RGB')
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    width, height = size
+    raw, stride = zlib.decompress(idat), width * 3
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 3] if x >= 3 else 0
+            b = prev[x]
+            c = prev[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, 3)])
+        prev = line
+    return rows
+
+
+class Page:
+    def __init__(self, rows, columns=1, grid_rows=1):
+        self.rows, self.columns, self.grid_rows = rows, columns, grid_rows
+
+    def at(self, cell, x, y):
+        """The pixel just below and right of (x, y) in the cell's coordinates."""
+        cx = -WIDTH / 2 + (cell % self.columns + 0.5) * WIDTH / self.columns
+        cy = HEIGHT / 2 - (cell // self.columns + 0.5) * HEIGHT / self.grid_rows
+        return self.pixel(int(cx + x + WIDTH / 2), int(HEIGHT / 2 - (cy + y)))
+
+    def pixel(self, px, py):
+        return self.rows[py][px]
+
+
+def close(a, b, tolerance=3):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def nearest(colour):
+    return min(NAMED, key=lambda name: sum((p - q) ** 2 for p, q in zip(colour, NAMED[name])))
+
+
+class Checker:
+    """Collects failures for one page."""
+
+    def __init__(self, page):
+        self.page, self.failures = page, []
+
+    def fail(self, what):
+        self.failures.append(what)
+
+    def is_(self, cell, x, y, colour):
+        got = self.page.at(cell, x, y)
+        if not close(got, colour):
+            self.fail('cell %d (%g, %g) is %s, not %s' % (cell, x, y, got, colour))
+
+    def near(self, cell, x, y, colour, reach=3):
+        """A line passes near (x, y): some pixel within reach has its colour."""
+        for dy in range(-reach, reach + 1):
+            for dx in range(-reach, reach + 1):
+                if close(self.page.at(cell, x + dx, y + dy), colour):
+                    return
+        self.fail('cell %d: no %s near (%g, %g)' % (cell, colour, x, y))
+
+    def empty(self, cell, x, y):
+        self.is_(cell, x, y, BACKGROUND)
+
+    def mostly(self, cell, x, y, name):
+        """A blended pixel whose nearest named colour is name."""
+        got = nearest(self.page.at(cell, x, y))
+        if got != name:
+            self.fail('cell %d (%g, %g) is mostly %s, not %s' % (cell, x, y, got, name))
+
+    def px_is(self, px, py, colour):
+        got = self.page.pixel(px, py)
+        if not close(got, colour):
+            self.fail('pixel (%d, %d) is %s, not %s' % (px, py, got, colour))
+
+    def px_lit(self, px, py):
+        """A lit pixel: not the background and not black."""
+        got = self.page.pixel(px, py)
+        if close(got, BACKGROUND) or sum(got) < 30:
+            self.fail('pixel (%d, %d) is %s, not lit' % (px, py, got))
+
+
+def brightness(colour):
+    return sum(colour)
+
+
+def check_colour_and_order(c):
+    c.is_(0, -50, 30, RED)
+    c.is_(0, 0, 0, BLUE)  # the ellipse, drawn second, covers the rectangle
+    c.is_(0, 60, -50, BLUE)
+    c.is_(1, -50, 30, RED)
+    c.is_(1, 0, 0, RED)  # drawn in the other order, the rectangle covers it
+    c.is_(1, 60, -50, BLUE)
+    c.near(2, 0, -60, GREEN)
+    c.near(2, -60, 10, GREEN)  # the outline kept the line's colour
+    c.near(2, 0, 50, GREEN)
+    c.empty(2, 0, 10)
+    c.is_(3, -60, 0, PURPLE)
+    c.near(3, 45, -50, PURPLE)  # the outline kept the fill's colour
+    c.near(3, 22, 0, PURPLE)
+    c.empty(3, 45, 0)
+
+
+def check_points_and_lines(c):
+    for x, y in ((-40, 50), (0, 0), (40, -50)):
+        c.is_(0, x, y, RED)
+    c.empty(0, 20, 25)
+    c.empty(0, 0, -50)
+    c.near(1, 0, 0, BLUE)
+    c.near(1, 40, 48, BLUE)
+    c.empty(1, -40, 40)
+    c.near(2, 0, 0, BLUE)
+    c.near(2, -40, 48, BLUE)
+    c.empty(2, 40, 40)
+    c.near(3, 0, 40, GREEN)
+    c.near(3, 0, -40, GREEN)
+    c.empty(3, 30, 0)
+    c.near(4, 25, 25, GREEN)
+    c.empty(4, -25, 25)
+    c.near(5, 40, 0, PURPLE)
+    c.near(5, -40, 0, PURPLE)
+    c.empty(5, 0, 30)
+
+
+def check_polylines_and_polygons(c):
+    for first, colour in ((0, RED), (4, BLUE), (8, GREEN)):
+        for cell in (first, first + 1):
+            c.near(cell, -33.5, 2.5, colour)  # first segment of the zigzag
+            c.near(cell, 11, 12.5, colour)
+            c.empty(cell, 0, 20)
+        c.is_(first, 0, -40, BACKGROUND)  # open: no closing segment
+        c.near(first + 1, 0, -40, colour)
+    for cell, colour in ((2, RED), (10, GREEN)):
+        c.is_(cell, 0, 0, colour)
+        c.is_(cell, 40, -5, colour)
+        c.empty(cell, 0, 46)
+        c.empty(cell, 46, 30)
+    for cell in (3, 11):  # a colour per vertex, each corner in its own
+        c.mostly(cell, 40, 0, 'red')
+        c.mostly(cell, -20, 36, 'yellow')
+        c.mostly(cell, -20, -36, 'blue')
+        c.empty(cell, 0, 46)
+    c.empty(6, 36, -21)  # the open hexagon misses its last edge
+    c.near(7, 36, -21, BLUE)
+    for cell in (6, 7):
+        c.near(cell, 0, 42, BLUE)
+        c.near(cell, -36, 21, BLUE)
+        c.empty(cell, 0, 0)
+
+
+# Where each rectangle's corner list starts and goes, for each of the four columns.
+TOP_LEFT, BOTTOM_LEFT, BOTTOM_RIGHT, TOP_RIGHT = (-40, 25), (-40, -25), (40, -25), (40, 25)
+CORNER_ORDERS = (
+    (TOP_LEFT, BOTTOM_LEFT, BOTTOM_RIGHT, TOP_RIGHT),
+    (BOTTOM_LEFT, BOTTOM_RIGHT, TOP_RIGHT, TOP_LEFT),
+    (TOP_RIGHT, TOP_LEFT, BOTTOM_LEFT, BOTTOM_RIGHT),
+    (BOTTOM_RIGHT, BOTTOM_LEFT, TOP_LEFT, TOP_RIGHT),
+)
+
+
+def check_rectangles(c):
+    for column in range(4):
+        c.near(column, -45, 0, BLUE)
+        c.near(column, 0, 30, BLUE)
+        c.near(column, 45, -10, BLUE)
+        c.empty(column, 0, 0)
+        c.is_(4 + column, 0, 0, BLUE)
+        c.is_(4 + column, -44, 29, BLUE)
+        c.empty(4 + column, 0, 34)
+        c.empty(4 + column, 49, 0)
+        for (x, y), name in zip(CORNER_ORDERS[column], ('red', 'green', 'blue', 'yellow')):
+            c.mostly(8 + column, x, y, name)
+    for column in range(3):
+        c.is_(12 + column, 0, 0, BLUE)
+    c.empty(15, 0, 0)  # clockwise, so culled
+
+
+def check_triangles(c):
+    for cell in (0, 1):
+        c.near(cell, 0, -40, BLUE)
+        c.near(cell, -22.5, 5, BLUE)
+        c.near(cell, 22.5, 5, BLUE)
+        c.empty(cell, 0, 0)
+    for cell in (2, 3, 6):
+        c.is_(cell, 0, 0, BLUE)
+        c.is_(cell, 0, 40, BLUE)
+        c.empty(cell, 0, 55)
+        c.empty(cell, -35, 30)
+    for cell in (4, 5):  # both windings come out counter-clockwise from (-45, -40)
+        c.mostly(cell, -38, -36, 'red')
+        c.mostly(cell, 38, -36, 'green')
+        c.mostly(cell, 0, 40, 'blue')
+    c.empty(7, 0, 0)  # the clockwise corners as given are culled
+
+
+def check_ellipses(c):
+    for x, y in ((60, 0), (0, 60), (-60, 0), (0, -60), (42.4, 42.4)):
+        c.near(0, x, y, BLUE)
+    c.empty(0, 0, 0)
+    c.near(1, 70, 0, BLUE)
+    c.near(1, 0, 35, BLUE)
+    c.near(1, -70, 0, BLUE)
+    c.empty(1, 0, 0)
+    c.empty(1, 0, 50)
+    for x, y in ((0, 0), (0, 65), (30, 0), (0, -65)):
+        c.is_(2, x, y, ORANGE)
+    c.empty(2, 40, 0)
+    c.empty(2, 0, 75)
+    for x, y in ((0, 0), (65, 0), (0, 32), (-65, 0)):
+        c.is_(3, x, y, ORANGE)
+    c.empty(3, 0, 40)
+    c.empty(3, 75, 0)
+    c.near(4, 0, 50, BLUE)
+    c.near(4, 0, -50, BLUE)
+    c.empty(4, 10, 0)
+    c.is_(5, 70, 0, RED)  # point 0, at angle 0
+    c.is_(5, 0, 50, BLACK)  # point 3, a quarter turn on
+    c.is_(5, -70, 0, BLACK)
+    c.empty(5, 0, 0)
+
+
+def check_matrices(c):
+    c.is_(0, 30, 0, ORANGE)
+    c.is_(0, 0, 0, BLACK)
+    c.empty(0, 0, 30)
+    c.is_(1, 0, 30, ORANGE)  # rotationZ turns +X toward +Y
+    c.is_(1, 0, 45, ORANGE)
+    c.empty(1, 30, 0)
+    c.is_(2, 15, 30, ORANGE)
+    c.is_(2, 15, -30, ORANGE)
+    c.empty(2, 45, 0)
+    c.is_(3, -20, -40, ORANGE)
+    c.empty(3, 30, 0)
+    c.is_(4, -40, -20, ORANGE)  # rotated, then moved
+    c.is_(4, -40, 10, ORANGE)
+    c.empty(4, 40, -20)
+    c.is_(5, 40, -20, ORANGE)  # moved, then rotated about the origin
+    c.is_(5, 40, 10, ORANGE)
+    c.empty(5, -40, -20)
+    c.is_(6, 50, 0, RED)
+    c.is_(6, 0, 50, BLUE)
+    c.is_(6, -50, 0, BLUE)
+    c.empty(6, 0, 0)
+    c.empty(6, 30, 30)
+    c.is_(7, 55, 0, RED)
+    c.is_(7, 0, 40, BLUE)  # three turns on, 0.9 cubed of the way out
+    c.empty(7, 0, 55)
+
+
+def check_cube(c):
+    faces = {'top': ((240, 115), (230, 100), (260, 130)),
+             'left': ((190, 210), (170, 190), (210, 240)),
+             'right': ((295, 190), (300, 150), (280, 240))}
+    shade = {}
+    for face, spots in faces.items():
+        for spot in spots:
+            c.px_lit(*spot)
+            c.px_is(*spot, c.page.pixel(*spots[0]))  # one shade across a face
+        shade[face] = brightness(c.page.pixel(*spots[0]))
+    if not shade['top'] > shade['left'] > shade['right']:
+        c.fail('faces not lit top > left > right: %s' % shade)
+    for corner in ((10, 10), (470, 10), (10, 350), (470, 350), (240, 20), (240, 340)):
+        c.px_is(*corner, BACKGROUND)
+
+
+# The sphere covers pixels 133 to 346 of the middle row; the scan stays inside.
+SCAN = range(150, 331)
+
+
+def check_lit_sphere(c):
+    c.px_lit(240, 180)
+    if not brightness(c.page.pixel(190, 130)) > brightness(c.page.pixel(290, 240)) + 100:
+        c.fail('the upper left is not brighter than the lower right')
+    for spot in ((240, 40), (240, 320), (80, 180), (400, 180)):
+        c.px_is(*spot, BACKGROUND)
+
+
+def scan_steps(c):
+    line = [c.page.pixel(x, 180) for x in SCAN]
+    return [max(abs(p - q) for p, q in zip(a, b)) for a, b in zip(line, line[1:])]
+
+
+def check_sphere_faceted(c):
+    check_lit_sphere(c)
+    steps = scan_steps(c)
+    jumps, flat = sum(s >= 8 for s in steps), sum(s == 0 for s in steps)
+    if jumps < 4 or flat < 0.8 * len(steps):
+        c.fail('not faceted along the middle row: %d jumps, %d of %d steps flat' % (jumps, flat, len(steps)))
+
+
+def check_sphere_shaded(c):
+    check_lit_sphere(c)
+    steps = scan_steps(c)
+    if max(steps) > 4:
+        c.fail('a jump of %d along the middle row: not smooth' % max(steps))
+    line = [brightness(c.page.pixel(x, 180)) for x in SCAN]
+    if max(line) - min(line) < 150:
+        c.fail('hardly any shading along the middle row')
+
+
+def check_sphere_unlit(c):
+    for spot in ((240, 180), (190, 130), (290, 240), (160, 180), (320, 180), (240, 100), (240, 260)):
+        c.px_is(*spot, TEAL)  # one colour: without lighting the normals do nothing
+    for spot in ((240, 40), (240, 320), (80, 180), (400, 180)):
+        c.px_is(*spot, BACKGROUND)
+
+
+# file: (columns, rows, check, still passes when flipped upside down)
+PAGES = {
+    'colour-and-order.png': (2, 2, check_colour_and_order, False),
+    'points-and-lines.png': (3, 2, check_points_and_lines, False),
+    'polylines-and-polygons.png': (4, 3, check_polylines_and_polygons, False),
+    'rectangles.png': (4, 4, check_rectangles, False),
+    'triangles.png': (4, 2, check_triangles, False),
+    'ellipses.png': (3, 2, check_ellipses, False),
+    'matrices.png': (4, 2, check_matrices, False),
+    'cube-flat.png': (1, 1, check_cube, False),
+    'sphere-faceted.png': (1, 1, check_sphere_faceted, False),
+    'sphere-shaded.png': (1, 1, check_sphere_shaded, False),
+    'sphere-unlit.png': (1, 1, check_sphere_unlit, True),  # a disc of one colour
+}
+
+
+def failures(name, rows):
+    columns, grid_rows, check, _ = PAGES[name]
+    if len(rows) != HEIGHT or len(rows[0]) != WIDTH:
+        return ['%d x %d, not %d x %d' % (len(rows[0]), len(rows), WIDTH, HEIGHT)]
+    checker = Checker(Page(rows, columns, grid_rows))
+    check(checker)
+    return checker.failures
+
+
+def check_folder(folder):
+    """Every page present and passing; returns the decoded pages."""
+    problems, pages = [], {}
+    written = sorted(f for f in os.listdir(folder) if f.endswith('.png'))
+    if written != sorted(PAGES):
+        problems.append('pages %s, expected %s' % (written, sorted(PAGES)))
+    for name in sorted(PAGES):
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            continue
+        try:
+            pages[name] = load_png(path)
+        except (ValueError, zlib.error, struct.error) as error:
+            problems.append('%s: cannot decode: %s' % (name, error))
+            continue
+        problems += ['%s: %s' % (name, f) for f in failures(name, pages[name])]
+    return problems, pages
+
+
+def negative_controls(pages):
+    """The checks must tell the pages apart: each page fails with another page's
+    picture in its place, with a blank page and, unless symmetric, upside down."""
+    problems = []
+    names = sorted(pages)
+    blank = [[BACKGROUND] * WIDTH for _ in range(HEIGHT)]
+    for name in names:
+        wrong = {'blank': blank}
+        wrong.update(('%s in its place' % other, pages[other]) for other in names if other != name)
+        if not PAGES[name][3]:
+            wrong['upside down'] = pages[name][::-1]
+        for what, rows in wrong.items():
+            if not failures(name, rows):
+                problems.append('%s passes with %s' % (name, what))
+    return problems
+
+
+def run_gallery(gallery, folder):
+    subprocess.run([gallery, folder], check=True, timeout=120)
+
+
+def main(argv):
+    if len(argv) not in (2, 4) or (len(argv) == 4 and argv[2] != '--committed'):
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder = tempfile.mkdtemp(prefix='gallery-')
+    try:
+        run_gallery(argv[1], folder)
+        problems, pages = check_folder(folder)
+        if len(argv) == 2:
+            if not problems:
+                problems += negative_controls(pages)
+        else:
+            committed = argv[3]
+            index = open(os.path.join(folder, 'README.md')).read()
+            path = os.path.join(committed, 'README.md')
+            if not os.path.exists(path) or open(path).read() != index:
+                problems.append('%s differs from what the gallery writes now' % path)
+            problems += ['committed %s' % p for p in check_folder(committed)[0]]
+    finally:
+        shutil.rmtree(folder)
+    for p in problems:
+        print('FAIL', p)
+    if problems:
+        if len(argv) == 4:
+            print('Rebuild the committed pages with: gallery %s' % argv[3])
+        return 1
+    print('%d pages checked' % len(PAGES))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

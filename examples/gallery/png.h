@@ -1,0 +1,8 @@
+// A small PNG writer for the gallery: 8-bit RGB, no library needed.
+#pragma once
+
+#include <string>
+
+// Writes width x height RGB pixels (3 bytes each, rows top to bottom) as a PNG.
+// Returns false if the file cannot be written.
+bool writePng(const std::string& path, int width, int height, const unsigned char* rgb);
