@@ -11,16 +11,6 @@ int bouncePosition = 0;
 
 namespace {
 
-constexpr int Floor = -100;
-
-void bounceStep() {
-    bounceVelocity -= 1;
-    bouncePosition += bounceVelocity;
-    if (bouncePosition < Floor) {
-        bounceVelocity = -bounceVelocity;
-        bouncePosition = 2 * Floor - bouncePosition;
-    }
-}
 
 // Later shapes cover earlier ones: outlines over fills, pupils over eyes, the
 // mouth over the lower ends of the eyes.
@@ -44,8 +34,18 @@ void drawFace() {
 
 }  // namespace
 
+void advanceBounce() {
+    constexpr int Floor = -100;
+    bounceVelocity -= 1;
+    bouncePosition += bounceVelocity;
+    if (bouncePosition < Floor) {
+        bounceVelocity = -bounceVelocity;
+        bouncePosition = 2 * Floor - bouncePosition;
+    }
+}
+
 void drawBouncingFace() {
-    bounceStep();
+    advanceBounce();
     glTranslatef(0, static_cast<float>(bouncePosition), 0);
     drawFace();
 }

@@ -71,10 +71,7 @@ TEST_F(BouncingFace, ExactlyMinusOneHundredDoesNotBounce) {
 }
 
 // The step depends only on (velocity, position), so once frame 27's state comes
-// back at frame 95 the heights repeat every 68 frames for ever, and frames
-// 1..95 already hold every height there will be. A frame through the fake
-// costs 0.1 ms, nearly 2 ms under the sanitizers (a million frames took 106 s
-// without them), so three cycles are run.
+// back at frame 95 the heights repeat every 68 frames for ever.
 TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
     constexpr int Period = 68;
     constexpr int Frames = 27 + 3 * Period;
@@ -102,6 +99,27 @@ TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
     const auto middle = firstCycle.begin() + 34;
     EXPECT_EQ(*std::max_element(firstCycle.begin(), middle), 44);
     EXPECT_EQ(*std::max_element(middle, firstCycle.end()), 45);
+}
+
+// A drawn frame costs 0.1 ms through the fake, so the long run takes the
+// bounce steps alone: each frame takes exactly one.
+TEST_F(BouncingFace, AMillionFramesStayBetweenTheLowestBounceAndTheApex) {
+    int lowest = 0, highest = 0;
+    for (int f = 1; f <= 1000000; ++f) {
+        advanceBounce();
+        lowest = std::min(lowest, bouncePosition);
+        highest = std::max(highest, bouncePosition);
+    }
+    EXPECT_EQ(lowest, -92);
+    EXPECT_EQ(highest, 45);
+    // From frame 27 on the state repeats every 68 frames.
+    constexpr int Same = 27 + (1000000 - 27) % 68;
+    const int v = bounceVelocity, h = bouncePosition;
+    bounceVelocity = 10;
+    bouncePosition = 0;
+    for (int f = 1; f <= Same; ++f) advanceBounce();
+    EXPECT_EQ(bounceVelocity, v);
+    EXPECT_EQ(bouncePosition, h);
 }
 
 TEST_F(BouncingFace, TranslatesToTheHeightBeforeDrawing) {
