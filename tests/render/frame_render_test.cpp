@@ -51,7 +51,8 @@ std::vector<Probe> firstFrameProbes() {
         {"mouth over the lower end of the left eye", {-55, h - 60, 0}, Mouth, Kind::Area},
         {"mouth below its line", {60, h - 115, 0}, Mouth, Kind::Area},
         {"line across the mouth", {60, h - 95, 0}, Black, Kind::Line},
-        // A vertex of the 100-point outline: 72 degrees round from +X.
+        // On vertices of the 100-point outlines: the head's 72 degrees round from
+        // +X, the tops of the eyes, the bottom of the mouth.
         {"head outline near the top", {61.803398f, h + 190.21130f, 0}, Black, Kind::Line},
         {"left eye outline at its top", {-55, h + 130, 0}, Black, Kind::Line},
         {"right eye outline at its top", {75, h + 130, 0}, Black, Kind::Line},
