@@ -2,7 +2,8 @@
 """Turns Google Benchmark JSON (with repetitions) and the viewer timing JSON
 into one table of ratios: the project's median time over the reference's.
 
-Usage: ratios.py OUT.md BENCH.json... [VIEWER.json]
+Usage: ratios.py OUT.md BENCH.json... [VIEWER.json] [INSTRUCTIONS.json]
+(the viewer and instruction files are told apart by their names).
 Prints the table and writes it to OUT.md as well."""
 import json
 import re
@@ -59,15 +60,21 @@ def row_key(row):
 def main():
     out, inputs = sys.argv[1], sys.argv[2:]
     lines = [
-        "| row | project | reference | ratio | goal | met |",
-        "|---|---|---|---|---|---|",
+        "| row | project | reference | ratio | goal | met | instructions ratio |",
+        "|---|---|---|---|---|---|---|",
     ]
     contexts = []
     missed = 0
     viewer = None
+    instructions = {}
+    for path in inputs:
+        if path.endswith("instructions.json"):
+            instructions = json.load(open(path))
     for path in inputs:
         if path.endswith("viewer.json"):
             viewer = json.load(open(path))
+            continue
+        if path.endswith("instructions.json"):
             continue
         context, rows = load_rows(path)
         contexts.append(context)
@@ -95,23 +102,25 @@ def main():
             if ours["real"]:
                 label += " (%.0f vs %.0f frames/s)" % (1e9 / ours["ns"], 1e9 / ref["ns"])
             noise = lambda e: " ±%.0f%%" % (100 * e["cv"]) if "cv" in e else ""
+            ours_ir, ref_ir = instructions.get(row + "/project"), instructions.get(row + "/" + ref_name)
+            ir = "%.2f" % (ours_ir / ref_ir) if ours_ir and ref_ir else ""
             lines.append(
-                "| %s | %s%s | %s: %s%s | %.3f | %s | %s |"
+                "| %s | %s%s | %s: %s%s | %.3f | %s | %s | %s |"
                 % (label, fmt_time(ours["ns"]), noise(ours), ref_name, fmt_time(ref["ns"]), noise(ref),
-                   ratio, "" if goal is None else "<= %.2f" % goal, met)
+                   ratio, "" if goal is None else "<= %.2f" % goal, met, ir)
             )
     if viewer:
         goal = 1.05
         ratio = viewer["median_interval_ms"] / viewer["floor_ms"]
         missed += ratio > goal
         lines.append(
-            "| viewer/timer interval (Xvfb, idle) | %.2f ms | floor: 20 ms + %.2f ms drawing = %.2f ms | %.3f | <= %.2f | %s |"
+            "| viewer/timer interval (Xvfb, idle) | %.2f ms | floor: 20 ms + %.2f ms drawing = %.2f ms | %.3f | <= %.2f | %s | |"
             % (viewer["median_interval_ms"], viewer["median_draw_ms"], viewer["floor_ms"], ratio, goal,
                "yes" if ratio <= goal else "**no**")
         )
-        lines.append("| viewer/CPU, %.0f s idle | %.1f%% of one core | %d frames | | | |"
+        lines.append("| viewer/CPU, %.0f s idle | %.1f%% of one core | %d frames | | | | |"
                      % (viewer["idle_s"], viewer["idle_cpu_percent"], viewer["idle_frames"]))
-        lines.append("| viewer/CPU, %.0f s dragging | %.1f%% of one core | %d frames (%d by the timer) | | | |"
+        lines.append("| viewer/CPU, %.0f s dragging | %.1f%% of one core | %d frames (%d by the timer) | | | | |"
                      % (viewer["drag_s"], viewer["drag_cpu_percent"], viewer["drag_frames"], viewer["drag_timer_frames"]))
     notes = []
     for c in contexts[:1]:
@@ -120,11 +129,13 @@ def main():
                         ", ".join("%.2f" % x for x in c.get("load_avg", []))))
     notes.append("Times are medians over the repetitions (CPU time; real time for the Mesa frame), ± the "
                  "coefficient of variation. Ratio = project / reference. \"Within noise\": above the goal by less "
-                 "than twice the ratio's standard error.")
+                 "than twice the ratio's standard error. Instructions ratio: instructions executed per "
+                 "iteration, project / reference, counted by callgrind (independent of load and code placement).")
     text = "\n".join(lines + [""] + notes) + "\n"
     sys.stdout.write(text)
     open(out, "w").write(text)
     print("%d ratio(s) above goal" % missed)
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":

@@ -33,6 +33,9 @@ echo "== viewer under Xvfb" >&2
 python3 "$root/bench/viewer_timing.py" "$build/quorvane" "$build/bench/quorvane_timing_shim.so" \
   "$out/viewer.json" --idle "$viewer_seconds" --drag "$viewer_seconds" >/dev/null
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/load.txt"
+echo "== instructions per iteration under callgrind" >&2
+python3 "$root/bench/instructions.py" "$out/instructions.json" "$build/bench/bench_math" "$build/bench/bench_draw" >/dev/null
 
-python3 "$root/bench/ratios.py" "$out/table.md" "$out/math.json" "$out/draw.json" "$out/frame.json" "$out/viewer.json"
+python3 "$root/bench/ratios.py" "$out/table.md" "$out/math.json" "$out/draw.json" "$out/frame.json" \
+  "$out/viewer.json" "$out/instructions.json"
 echo "raw results and table: $out"
