@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The sanitizer build of the real viewer under Xvfb for a few seconds: a
+left-button drag, keys, other buttons, then the window is closed. It must exit
+with status 0 and without any AddressSanitizer, UndefinedBehaviorSanitizer or
+LeakSanitizer report; the leaks suppressed inside Mesa must stay small.
+
+    sanitized_viewer.py VIEWER KEEP_LOADED_SO SUPPRESSIONS
+
+The same run without the suppressions must report Mesa's leaks: that shows the
+leak check is really on and that its reports are caught here.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import CheckFailed, Viewer, Xvfb, check  # noqa: E402
+
+REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:")
+SUPPRESSED_MAX = 16 * 1024  # bytes the suppressions may hide
+
+
+def asan_runtime(binary):
+    """The shared ASan runtime the viewer links (GCC), which must come first in
+    LD_PRELOAD; None when it is linked in statically (clang)."""
+    out = subprocess.run(["ldd", binary], capture_output=True, text=True, timeout=30).stdout
+    for line in out.splitlines():
+        parts = line.split()
+        if parts and parts[0].startswith("libasan.so") and len(parts) >= 3:
+            return parts[2]
+    return None
+
+
+def suppressed_bytes(output):
+    """Sum of the bytes column of LeakSanitizer's 'Suppressions used' table."""
+    if "Suppressions used:" not in output:
+        return 0
+    table = output.split("Suppressions used:", 1)[1].split("-----", 1)[0]
+    return sum(int(m.group(1)) for m in re.finditer(r"^\s*\d+\s+(\d+)\s+\S", table, re.M))
+
+
+def run(binary, keep_loaded, suppressions):
+    """Runs the viewer, drives it, closes it; returns (status, output)."""
+    preload = [p for p in (asan_runtime(binary), keep_loaded) if p]
+    lsan = "print_suppressions=1" + (":suppressions=" + suppressions if suppressions else "")
+    env = {
+        "LD_PRELOAD": " ".join(preload),
+        "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1",
+        "LSAN_OPTIONS": lsan,
+        "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
+    }
+    with Xvfb() as x, Viewer(x, binary, env=env) as viewer:
+        check(viewer.find_window(timeout=30), "the viewer exited at start: %s" % viewer.output())
+        ox, oy = viewer.geometry()[:2]
+        drag = []
+        for i in range(60):  # about two seconds of left-button drag
+            drag += ["mousemove", ox + 320 + 4 * i, oy + 240 - 3 * i, "sleep", "0.03"]
+        x.xdotool("mousemove", ox + 320, oy + 240, "mousedown", 1, *drag, "mouseup", 1,
+                  "key", "a", "key", "Escape", "click", 2, "click", 3,
+                  "mousedown", 3, "mousemove", ox + 100, oy + 100, "mouseup", 3, timeout=30)
+        time.sleep(0.5)
+        check(viewer.alive(), "the viewer died: %s" % viewer.output())
+        status = viewer.close(timeout=60)
+        return status, viewer.output()
+
+
+def main():
+    binary, keep_loaded, suppressions = (os.path.abspath(a) for a in sys.argv[1:4])
+    try:
+        started = time.monotonic()
+        status, output = run(binary, keep_loaded, suppressions)
+        reports = REPORT.findall(output)
+        check(status == 0 and not reports, "status %s, sanitizer reports %s:\n%s" % (status, reports, output))
+        hidden = suppressed_bytes(output)
+        check(hidden <= SUPPRESSED_MAX, "the suppressions hid %d bytes of leaks:\n%s" % (hidden, output))
+        print("clean run: status 0, no sanitizer report, %d bytes of Mesa leaks suppressed (%.1f s)"
+              % (hidden, time.monotonic() - started))
+
+        # Negative control: without the suppressions Mesa's leaks are reported.
+        status, output = run(binary, keep_loaded, None)
+        check(status != 0 and "ERROR: LeakSanitizer" in output,
+              "without suppressions no leak was reported (status %s): the leak check is not on" % status)
+        print("control run without suppressions: status %d, LeakSanitizer report seen" % status)
+    except CheckFailed as error:
+        print("FAIL: %s" % error)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
