@@ -52,8 +52,7 @@ void check(const std::string& row, Project project, Reference reference, Reset r
 template <class Project, class Reference>
 void addPair(const std::string& row, Project project, Reference reference) {
     check(row, project, reference, [] {});
-    registerSide(row, "project", project);
-    registerSide(row, "hand", reference);
+    registerPair(row, "hand", project, reference);
 }
 
 // ---- inputs ----
@@ -141,6 +140,19 @@ void handPolygonShaded(const SmoothMesh* mesh) {
         }
         glEnd();
     }
+}
+
+// Two copies of one hand loop, kept apart (not inlined, not folded into one),
+// for a control row that compares the same code at two addresses.
+KEEP_APART void handStripA(const Point3* p, int n) {
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
+    glEnd();
+}
+KEEP_APART void handStripB(const Point3* p, int n) {
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
+    glEnd();
 }
 
 // The 2D forms: the same single heap list per call, filled and then drawn.
@@ -292,6 +304,16 @@ void registerAll() {
             [s] { handPolygonShaded(opaque(s)); });
     }
 
+    // Control: the same loop against itself at another address. How far this
+    // ratio strays from 1 is how far code placement alone moves a ratio.
+    {
+        keep.push_back(std::make_unique<Lists>(makeLists(100)));
+        const Lists* l = keep.back().get();
+        addPair(
+            "control/hand drawPolyline n:100 (A/A)", [l] { handStripA(opaque(l)->points3.data(), 100); },
+            [l] { handStripB(opaque(l)->points3.data(), 100); });
+    }
+
     // The whole frame into the counting sink, for comparison with the Mesa row.
     static HandFrameState hand;
     const auto reset = [] {
@@ -300,8 +322,7 @@ void registerAll() {
         hand = HandFrameState{};
     };
     check("frame/displayFrame(counting)", [] { displayFrame(); }, [] { drawHandFrame(hand); }, reset);
-    registerSide("frame/displayFrame(counting)", "project", [] { displayFrame(); });
-    registerSide("frame/displayFrame(counting)", "hand", [] { drawHandFrame(hand); });
+    registerPair("frame/displayFrame(counting)", "hand", [] { displayFrame(); }, [] { drawHandFrame(hand); });
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!sameFirstFrames()) return 1;
-    registerSide("frame/displayFrame(mesa)", "project", [] { displayFrame(); })->UseRealTime();
-    registerSide("frame/displayFrame(mesa)", "hand", [] { drawHandFrame(hand); })->UseRealTime();
+    registerPair("frame/displayFrame(mesa)", "hand", [] { displayFrame(); }, [] { drawHandFrame(hand); }, true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

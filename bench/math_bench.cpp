@@ -115,6 +115,14 @@ void glmMultiply() {
 }
 
 // The common use: one matrix applied to a list of points.
+// The same as glmMultiply, kept a separate function for a control row.
+KEEP_APART void glmMultiplyCopy() {
+    const glm::mat4 *a = fresh(inputs.ga), *b = fresh(inputs.gb);
+    glm::mat4* r = kept(outGM);
+    for (int n = 0; n < Batch; ++n) r[n] = a[n] * b[n];
+    done();
+}
+
 void ourTransform() {
     const Matrix4 m = *fresh(inputs.a);
     const Vector4* v = fresh(inputs.u);
@@ -333,33 +341,22 @@ void checkAgreement() {
 }
 
 void registerAll() {
-    registerSide("math/multiply", "project", ourMultiply);
-    registerSide("math/multiply", "glm", glmMultiply);
-    registerSide("math/transform", "project", ourTransform);
-    registerSide("math/transform", "glm", glmTransform);
-    registerSide("math/normalize", "project", ourNormalize);
-    registerSide("math/normalize", "glm", glmNormalize);
-    registerSide("math/cross", "project", ourCross);
-    registerSide("math/cross", "glm", glmCross);
-    registerSide("math/dot", "project", ourDot);
-    registerSide("math/dot", "glm", glmDot);
-    registerSide("math/rotationX", "project", ourRotate<0>);
-    registerSide("math/rotationX", "glm", glmRotate<0, DoubleTrig>);
-    registerSide("math/rotationY", "project", ourRotate<1>);
-    registerSide("math/rotationY", "glm", glmRotate<1, DoubleTrig>);
-    registerSide("math/rotationZ", "project", ourRotate<2>);
-    registerSide("math/rotationZ", "glm", glmRotate<2, DoubleTrig>);
+    registerPair("math/multiply", "glm", ourMultiply, glmMultiply);
+    registerPair("math/transform", "glm", ourTransform, glmTransform);
+    registerPair("math/normalize", "glm", ourNormalize, glmNormalize);
+    registerPair("math/cross", "glm", ourCross, glmCross);
+    registerPair("math/dot", "glm", ourDot, glmDot);
+    registerPair("math/rotationX", "glm", ourRotate<0>, glmRotate<0, DoubleTrig>);
+    registerPair("math/rotationY", "glm", ourRotate<1>, glmRotate<1, DoubleTrig>);
+    registerPair("math/rotationZ", "glm", ourRotate<2>, glmRotate<2, DoubleTrig>);
     // For information only: GLM with its float sine and cosine.
-    registerSide("info/transform(matrix per vector)", "project", ourTransformEach);
-    registerSide("info/transform(matrix per vector)", "glm", glmTransformEach);
-    registerSide("info/rotationX(glm float trig)", "project", ourRotate<0>);
-    registerSide("info/rotationX(glm float trig)", "glm", glmRotate<0, FloatTrig>);
-    registerSide("info/rotationY(glm float trig)", "project", ourRotate<1>);
-    registerSide("info/rotationY(glm float trig)", "glm", glmRotate<1, FloatTrig>);
-    registerSide("info/rotationZ(glm float trig)", "project", ourRotate<2>);
-    registerSide("info/rotationZ(glm float trig)", "glm", glmRotate<2, FloatTrig>);
-    registerSide("info/rotationX(glm::rotate)", "project", ourRotate<0>);
-    registerSide("info/rotationX(glm::rotate)", "glm", glmRotateAxisAngle);
+    // Control: GLM's multiply against an identical copy of itself.
+    registerPair("control/glm multiply (A/A)", "copy", glmMultiply, glmMultiplyCopy);
+    registerPair("info/transform(matrix per vector)", "glm", ourTransformEach, glmTransformEach);
+    registerPair("info/rotationX(glm float trig)", "glm", ourRotate<0>, glmRotate<0, FloatTrig>);
+    registerPair("info/rotationY(glm float trig)", "glm", ourRotate<1>, glmRotate<1, FloatTrig>);
+    registerPair("info/rotationZ(glm float trig)", "glm", ourRotate<2>, glmRotate<2, FloatTrig>);
+    registerPair("info/rotationX(glm::rotate)", "glm", ourRotate<0>, glmRotateAxisAngle);
 }
 
 }  // namespace

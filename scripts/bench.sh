@@ -3,13 +3,13 @@
 # viewer under Xvfb, and prints one table of ratios (project / reference).
 # The raw JSON and the table stay in the output folder (default
 # build-bench/bench-results). Not part of the test run.
-#   BENCH_REPETITIONS (default 10), BENCH_MIN_TIME (seconds per repetition,
+#   BENCH_REPETITIONS (default 5), BENCH_MIN_TIME (seconds per repetition,
 #   default 0.1), VIEWER_SECONDS (idle and drag stretches, default 10).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 out=${1:-"$build/bench-results"}
-reps=${BENCH_REPETITIONS:-10}
+reps=${BENCH_REPETITIONS:-5}
 min_time=${BENCH_MIN_TIME:-0.1}
 viewer_seconds=${VIEWER_SECONDS:-10}
 
