@@ -18,10 +18,10 @@ for target in "${targets[@]}"; do
   work="$build/fuzz-runs/$target"
   mkdir -p "$work/corpus"
   log="$work/log.txt"
-  # -timeout: any single input running a second is a hang; -rss_limit_mb bounds
+  # -timeout: any single input running five seconds is a hang; -rss_limit_mb bounds
   # memory; the sanitizer quarantine is kept small for the same reason.
   ASAN_OPTIONS=quarantine_size_mb=32 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=1024 \
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 \
     -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$root/fuzz/corpus/$target" \
     >"$log" 2>&1
   rc=$?

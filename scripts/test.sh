@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the call-level and rendering
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the whole
-# suite (call-level, rendering, end-to-end) on the normal build.
+# tests and the real viewer under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS (15 by
+# default) in a clang build, then the whole suite (call-level, rendering,
+# end-to-end, reliability, memcheck) on the normal build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -18,9 +20,23 @@ configure_and_build() {  # dir, extra cmake args...
 }
 
 status=0
+started=$SECONDS
 configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
-echo "== sanitizer build: call-level and rendering tests =="
-(cd "$root/build-asan" && ctest -L 'unit|render' -j"$jobs" --output-on-failure) || status=1
+echo "== sanitizer build: call-level and rendering tests, the viewer under the sanitizers =="
+(cd "$root/build-asan" && ctest -L 'unit|render|sanitize' -j"$jobs" --output-on-failure) || status=1
+echo "(sanitizer stage: $((SECONDS - started)) s)"
+
+# The fuzz targets need clang's libFuzzer; a short run of each on top of its
+# seeds, starting afresh each time so the stage stays bounded.
+started=$SECONDS
+fuzz_seconds=${FUZZ_SECONDS:-15}
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DQUORVANE_WERROR=$werror \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_mesh fuzz_polygons fuzz_math fuzz_camera >/dev/null
+echo "== fuzz targets, ${fuzz_seconds} s each =="
+rm -rf "$root/build-fuzz/fuzz-runs"
+"$root/fuzz/run.sh" "$root/build-fuzz" "$fuzz_seconds" || status=1
+echo "(fuzz stage: $((SECONDS - started)) s)"
 
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== all tests =="
