@@ -27,7 +27,7 @@ def parts(binary, iterations, workdir):
     env = dict(os.environ, QUORVANE_BENCH_ITERATIONS=str(iterations))
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + prefix + ".%p",
                     "--toggle-collect=" + RUN, "--dump-after=benchmark::State::FinishKeepRunning()", binary,
-                    "--benchmark_repetitions=1", "--benchmark_filter=-/paired$"],
+                    "--benchmark_repetitions=1", "--benchmark_filter=-/paired"],
                    env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     totals = []
     # One part per benchmark, numbered from 1 in the order they ran, each
@@ -45,7 +45,7 @@ def main():
     out, binaries = sys.argv[1], sys.argv[2:]
     result = {}
     for binary in binaries:
-        names = subprocess.run([binary, "--benchmark_list_tests=true", "--benchmark_filter=-/paired$"], check=True,
+        names = subprocess.run([binary, "--benchmark_list_tests=true", "--benchmark_filter=-/paired"], check=True,
                                capture_output=True,
                                text=True).stdout.splitlines()
         with tempfile.TemporaryDirectory() as workdir:
