@@ -1,7 +1,8 @@
 // Polylines, outlines and filled polygons over lists of 2D points, drawn in
 // the z = 0 plane. Each call copies the list into one temporary heap list of
 // Point3, released before it returns. A negative count fails that allocation:
-// std::bad_array_new_length reaches the caller before anything is drawn.
+// array new's std::bad_alloc (std::bad_array_new_length with GCC) reaches the
+// caller before anything is drawn.
 #pragma once
 
 #include "geom/values.h"
