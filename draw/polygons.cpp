@@ -12,10 +12,10 @@ void fillPolygon(const Point3* points, int count, Color3 color) {
 
 void fillPolygon(const Point3* points, const Color3* colors, int count) {
     glBegin(GL_POLYGON);
-    for (int i = 0; i < count; ++i) {
+    forEachIndex(count, [points, colors](int i) {
         emitColor(colors[i]);
         emitVertex(points[i]);
-    }
+    });
     glEnd();
 }
 
@@ -28,9 +28,9 @@ void fillPolygon(const Point3* points, int count, Vector4 normal) {
 
 void fillPolygon(const Point3* points, const Vector4* normals, int count) {
     glBegin(GL_POLYGON);
-    for (int i = 0; i < count; ++i) {
+    forEachIndex(count, [points, normals](int i) {
         emitNormal(normals[i]);
         emitVertex(points[i]);
-    }
+    });
     glEnd();
 }
