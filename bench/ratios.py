@@ -3,10 +3,13 @@
 into one table of ratios: the project's median time over the reference's.
 
 Usage: ratios.py OUT.md BENCH.json... [VIEWER.json] [INSTRUCTIONS.json]
-(the viewer and instruction files are told apart by their names).
+(the viewer and instruction files are told apart by their names). Files named
+*.pairedN.json are further runs of the paired rows only: a row's ratio is
+then the median over all the runs, and the table shows their range.
 Prints the table and writes it to OUT.md as well."""
 import json
 import re
+import statistics
 import sys
 
 # The goal each row's ratio is held to; rows under "info/" have none.
@@ -76,11 +79,18 @@ def main():
     for path in inputs:
         if path.endswith("instructions.json"):
             instructions = json.load(open(path))
+    # Ratios from further processes' paired rows, by row.
+    more_ratios = {}
+    for path in inputs:
+        if re.search(r"\.paired\d+\.json$", path):
+            for row, sides in load_rows(path)[1].items():
+                if "median_ratio" in sides.get("paired", {}):
+                    more_ratios.setdefault(row, []).append(sides["paired"]["median_ratio"])
     for path in inputs:
         if path.endswith("viewer.json"):
             viewer = json.load(open(path))
             continue
-        if path.endswith("instructions.json"):
+        if path.endswith("instructions.json") or re.search(r"\.paired\d+\.json$", path):
             continue
         context, rows = load_rows(path)
         contexts.append(context)
@@ -93,8 +103,12 @@ def main():
             ref_name, ref = others[0]
             # The ratio is the paired one (the two sides timed alternately);
             # without it, the ratio of the two medians.
-            ratio = paired.get("median_ratio") or ours["ns"] / ref["ns"]
+            runs = ([paired["median_ratio"]] if "median_ratio" in paired else []) + more_ratios.get(row, [])
+            ratio = statistics.median(runs) if runs else ours["ns"] / ref["ns"]
             spread = 1.25 * (paired.get("stddev_ratio") or 0) / max(paired.get("reps", 1), 1) ** 0.5
+            shown = "%.3f" % ratio
+            if len(runs) > 1:
+                shown += " (%.3f-%.3f)" % (min(runs), max(runs))
             goal = GOALS.get(row.split("/", 1)[0])
             if goal is None:
                 met = ""
@@ -112,9 +126,9 @@ def main():
             ours_ir, ref_ir = instructions.get(row + "/project"), instructions.get(row + "/" + ref_name)
             ir = "%.2f" % (ours_ir / ref_ir) if ours_ir and ref_ir else ""
             lines.append(
-                "| %s | %s%s | %s: %s%s | %.3f | %s | %s | %s |"
+                "| %s | %s%s | %s: %s%s | %s | %s | %s | %s |"
                 % (label, fmt_time(ours["ns"]), noise(ours), ref_name, fmt_time(ref["ns"]), noise(ref),
-                   ratio, "" if goal is None else "<= %.2f" % goal, met, ir)
+                   shown, "" if goal is None else "<= %.2f" % goal, met, ir)
             )
     if viewer:
         goal = 1.05
@@ -136,8 +150,8 @@ def main():
                         ", ".join("%.2f" % x for x in c.get("load_avg", []))))
     notes.append("Times: each side alone, median over the repetitions of CPU time (real time for the Mesa "
                  "frame), ± the coefficient of variation. Ratio: project / reference with the two sides timed "
-                 "alternately in slices of about 50 us, median over the pairs of slices (median of the "
-                 "repetitions' medians). \"even\": above the goal by 0.005 or less (or by less than twice the "
+                 "alternately in slices of about 50 us, median over the pairs of slices, then over the "
+                 "repetitions, then over three processes (their range in brackets). \"even\": above the goal by 0.005 or less (or by less than twice the "
                  "ratio's standard error). Instructions ratio: instructions executed per iteration, "
                  "project / reference, counted by callgrind (independent of load and code placement).")
     text = "\n".join(lines + [""] + notes) + "\n"

@@ -20,6 +20,10 @@ mkdir -p "$out"
 rm -f "$out"/*.json
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$out/load.txt"
+# Each binary runs once for everything, then twice more for the paired rows
+# alone: where code and data land differs from process to process (address
+# randomisation), and that moves a ratio by a few percent, so the table takes
+# the median over the three processes.
 for bench in math draw frame; do
   echo "== bench_$bench" >&2
   "$build/bench/bench_$bench" \
@@ -28,6 +32,13 @@ for bench in math draw frame; do
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/$bench.json" --benchmark_out_format=json >/dev/null
+  for run in 2 3; do
+    "$build/bench/bench_$bench" --benchmark_filter=/paired \
+      --benchmark_repetitions="$reps" \
+      --benchmark_min_time="$min_time" \
+      --benchmark_report_aggregates_only=true \
+      --benchmark_out="$out/$bench.paired$run.json" --benchmark_out_format=json >/dev/null
+  done
 done
 echo "== viewer under Xvfb" >&2
 python3 "$root/bench/viewer_timing.py" "$build/quorvane" "$build/bench/quorvane_timing_shim.so" \
@@ -36,6 +47,6 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/load.txt"
 echo "== instructions per iteration under callgrind" >&2
 python3 "$root/bench/instructions.py" "$out/instructions.json" "$build/bench/bench_math" "$build/bench/bench_draw" >/dev/null
 
-python3 "$root/bench/ratios.py" "$out/table.md" "$out/math.json" "$out/draw.json" "$out/frame.json" \
+python3 "$root/bench/ratios.py" "$out/table.md" "$out"/{math,draw,frame}.json "$out"/*.paired?.json \
   "$out/viewer.json" "$out/instructions.json"
 echo "raw results and table: $out"
