@@ -1,6 +1,10 @@
 // The labelled axes: two layers of polylines and letters, all in grey.
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
+#include "geom_expect.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -20,11 +24,8 @@ std::vector<Segment> segments() {
 void expectSegments(const std::vector<Segment>& got, const std::vector<Segment>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i)
-        for (size_t k = 0; k < 2; ++k) {
-            EXPECT_EQ(got[i][k].x, want[i][k].x) << "segment " << i << " end " << k;
-            EXPECT_EQ(got[i][k].y, want[i][k].y) << "segment " << i << " end " << k;
-            EXPECT_EQ(got[i][k].z, want[i][k].z) << "segment " << i << " end " << k;
-        }
+        for (size_t k = 0; k < 2; ++k)
+            expectPoint(got[i][k], want[i][k], "segment " + std::to_string(i) + " end " + std::to_string(k));
 }
 
 TEST_F(Axes, LayerOneIsTheXYAndNegativeZAxesWithTheirLetters) {

@@ -2,8 +2,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "draw/draw.h"
 #include "fake/fake_gl.h"
+#include "geom_expect.h"
 
 namespace {
 
@@ -14,11 +18,7 @@ protected:
 
 void expectPoints(const std::vector<Point3>& got, const std::vector<Point3>& want) {
     ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i].x, want[i].x) << "point " << i;
-        EXPECT_EQ(got[i].y, want[i].y) << "point " << i;
-        EXPECT_EQ(got[i].z, want[i].z) << "point " << i;
-    }
+    for (size_t i = 0; i < want.size(); ++i) expectPoint(got[i], want[i], "point " + std::to_string(i));
 }
 
 TEST_F(Lines, ColorsAreSetExactly) {

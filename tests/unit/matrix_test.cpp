@@ -6,20 +6,9 @@
 #include <string>
 
 #include "geom/types.h"
+#include "geom_expect.h"
 
 namespace {
-
-void expectVector(Vector4 got, Vector4 want, const std::string& what) {
-    EXPECT_EQ(got.x, want.x) << what;
-    EXPECT_EQ(got.y, want.y) << what;
-    EXPECT_EQ(got.z, want.z) << what;
-    EXPECT_EQ(got.w, want.w) << what;
-}
-
-void expectMatrix(const Matrix4& got, const Matrix4& want, const std::string& what) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(got.m[i][j], want.m[i][j]) << what << " [" << i << "][" << j << "]";
-}
 
 Matrix4 withEntries(std::initializer_list<std::initializer_list<float>> rows) {
     Matrix4 r{};

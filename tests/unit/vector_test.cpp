@@ -5,15 +5,9 @@
 #include <string>
 
 #include "geom/types.h"
+#include "geom_expect.h"
 
 namespace {
-
-void expectVector(Vector4 got, Vector4 want, const std::string& what) {
-    EXPECT_EQ(got.x, want.x) << what;
-    EXPECT_EQ(got.y, want.y) << what;
-    EXPECT_EQ(got.z, want.z) << what;
-    EXPECT_EQ(got.w, want.w) << what;
-}
 
 TEST(Vector, Constructors) {
     const Point3 p = makePoint3(1.5f, -2, 1e-30f);
