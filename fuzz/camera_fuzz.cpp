@@ -15,21 +15,12 @@
 #include "input.h"
 #include "scene/bouncing_face.h"
 #include "shell/viewer.h"
+#include "tests/unit/viewer_state.h"
 
 namespace {
 
 constexpr float Limit = 1.4137167f;
 constexpr int MaxEvents = 4096;
-
-void resetViewer() {
-    dragMode = DragMode::Idle;
-    pressX = pressY = dragX = dragY = 0;
-    elevation = azimuth = committedElevation = committedAzimuth = 0;
-    lastKey = -1;
-    framePeriodMs = 20;
-    bounceVelocity = 10;
-    bouncePosition = 0;
-}
 
 bool within(float angle) { return angle >= -Limit && angle <= Limit; }
 
@@ -48,7 +39,7 @@ void checkFrame() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    resetViewer();
+    resetViewerGlobals();
     resetGlSink();
     for (int e = 0; e < MaxEvents && in.left() > 0; ++e) {
         const long framesBefore = glSink.frames;
