@@ -1,139 +1,35 @@
-"""Runs the real viewer in a private Xvfb and looks at it from outside.
-
-Everything started here (the X server, the viewer, xdotool) is stopped again
-by its process id, also when a check fails or the test is killed: the
-children are asked to die with us (PR_SET_PDEATHSIG) in case ctest's timeout
-kills this process before its finally blocks run.
+"""The end-to-end tests' side of the shared X session (tests/xsession.py): the
+viewer in an X server of its own, readings of its picture, negative controls.
 """
 
-import ctypes
 import os
-import select
-import signal
-import subprocess
 import sys
-import tempfile
 import time
-import traceback
 
-TITLE = "Quorvane - Computer Science"
-TITLE_PATTERN = "^" + TITLE + "$"
-WIDTH, HEIGHT = 640, 480
-
-# Colours of the picture, as 8-bit RGB.
-CLEAR = (230, 230, 255)   # (0.9, 0.9, 1.0)
-HEAD = (204, 204, 128)    # (0.8, 0.8, 0.5)
-MOUTH = (255, 255, 0)
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-GREY = (128, 128, 128)    # the axes
-
-_PR_SET_PDEATHSIG = 1
-
-
-def die_with_parent():
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-class CheckFailed(AssertionError):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise CheckFailed(message)
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import xsession  # noqa: E402
+# Re-exported: the tests reach all of these as h.NAME.
+from xsession import (BLACK, CLEAR, GREY, HEAD, HEIGHT, MOUTH, TITLE, WHITE, WIDTH,  # noqa: E402,F401
+                      CheckFailed, Image, Xvfb, check, die_with_parent, palette, run_cases)
 
 
 # --- images -----------------------------------------------------------------
 
-class Image:
-    """An RGB picture, 8 bits a channel, rows from the top."""
-
-    def __init__(self, width, height, data):
-        self.width, self.height, self.data = width, height, data
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.data[i:i + 3])
-
-    def crop(self, x, y, w, h):
-        rows = [self.data[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + w)]
-                for r in range(h)]
-        return Image(w, h, b"".join(rows))
-
-    def save_ppm(self, path):
-        with open(path, "wb") as f:
-            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + self.data)
-
-    def __eq__(self, other):
-        return (self.width, self.height, self.data) == (other.width, other.height, other.data)
-
-    @staticmethod
-    def filled(width, height, colour):
-        return Image(width, height, bytes(colour) * (width * height))
-
-
-def parse_ppm(blob):
-    """Parses a binary PPM (P6), 8 or 16 bits a channel, into an Image."""
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while blob[pos:pos + 1].isspace():
-            pos += 1
-        if blob[pos:pos + 1] == b"#":
-            pos = blob.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not blob[end:end + 1].isspace():
-            end += 1
-        fields.append(blob[pos:end])
-        pos = end
-    pos += 1  # exactly one whitespace byte before the samples
-    check(fields[0] == b"P6", "not a binary PPM: %r" % fields[0])
-    width, height, maxval = (int(f) for f in fields[1:])
-    if maxval < 256:
-        data = blob[pos:pos + 3 * width * height]
-        if maxval != 255:
-            data = bytes(v * 255 // maxval for v in data)
-    else:
-        raw = blob[pos:pos + 6 * width * height]
-        data = bytes((raw[i] << 8 | raw[i + 1]) * 255 // maxval for i in range(0, len(raw), 2))
-    check(len(data) == 3 * width * height, "PPM is cut short")
-    return Image(width, height, data)
-
-
-_palettes = {}
-
-
-def _palette(expected, tolerance):
-    """Every 3-byte pixel value within tolerance of expected, for fast lookups."""
-    key = (tuple(expected), tolerance)
-    if key not in _palettes:
-        ranges = [range(max(0, c - tolerance), min(255, c + tolerance) + 1) for c in expected]
-        _palettes[key] = frozenset(bytes((r, g, b)) for r in ranges[0] for g in ranges[1]
-                                   for b in ranges[2])
-    return _palettes[key]
-
-
-def near(colour, expected, tolerance=6):
-    return bytes(colour) in _palette(expected, tolerance)
-
-
 def count_near(image, expected, box=None, tolerance=6):
     """How many pixels inside box (x0, y0, x1, y1 exclusive) hold the colour."""
     x0, y0, x1, y1 = box or (0, 0, image.width, image.height)
-    palette, data, width = _palette(expected, tolerance), image.data, image.width
-    return sum(data[i:i + 3] in palette
+    wanted, data, width = palette(expected, tolerance), image.data, image.width
+    return sum(data[i:i + 3] in wanted
                for y in range(y0, y1) for i in range(3 * (y * width + x0), 3 * (y * width + x1), 3))
 
 
 def column_runs(image, x, expected, tolerance=6):
     """Rows [start, end) where column x holds the colour, top to bottom."""
-    palette = _palette(expected, tolerance)
+    wanted = palette(expected, tolerance)
     runs, start = [], None
     for y in range(image.height + 1):
         i = 3 * (y * image.width + x)
-        hit = y < image.height and image.data[i:i + 3] in palette
+        hit = y < image.height and image.data[i:i + 3] in wanted
         if hit and start is None:
             start = y
         elif not hit and start is not None:
@@ -144,16 +40,16 @@ def column_runs(image, x, expected, tolerance=6):
 
 def row_extent(image, expected, tolerance=6):
     """Leftmost and rightmost column holding the colour over all rows, or None."""
-    palette, data, width = _palette(expected, tolerance), image.data, image.width
+    wanted, data, width = palette(expected, tolerance), image.data, image.width
     left, right = width, -1
     for y in range(image.height):
         row = 3 * y * width
         for x in range(0, left):
-            if data[row + 3 * x:row + 3 * x + 3] in palette:
+            if data[row + 3 * x:row + 3 * x + 3] in wanted:
                 left = x
                 break
         for x in range(width - 1, right, -1):
-            if data[row + 3 * x:row + 3 * x + 3] in palette:
+            if data[row + 3 * x:row + 3 * x + 3] in wanted:
                 right = x
                 break
     return (left, right) if right >= 0 else None
@@ -234,101 +130,23 @@ def expect_failure(function, *args, **kwargs):
     raise CheckFailed("%s%r accepted a wrong input" % (function.__name__, args))
 
 
-# --- processes --------------------------------------------------------------
+# --- the viewer -------------------------------------------------------------
 
-def _stop(process, grace=2.0):
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
-class Xvfb:
-    """A private X server on a display number it picks itself (-displayfd)."""
-
-    def __init__(self, screen="1024x768x24"):
-        self.screen = screen
-        self.process = None
-        self.display = None
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-                 "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                preexec_fn=die_with_parent)
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 10
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                ready, _, _ = select.select([read_end], [], [], max(left, 0))
-                check(ready, "Xvfb did not report a display within 10 s")
-                chunk = os.read(read_end, 16)
-                check(chunk, "Xvfb exited before reporting a display")
-                number += chunk
-            self.display = ":" + number.decode().strip()
-        except BaseException:
-            self.__exit__()
-            raise
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        return self
-
-    def __exit__(self, *exc):
-        _stop(self.process)
-
-    def env(self):
-        env = dict(os.environ)
-        env["DISPLAY"] = self.display
-        return env
-
-    def run(self, *args, timeout=10, check_rc=True):
-        result = subprocess.run(list(args), env=self.env(), capture_output=True,
-                                timeout=timeout, preexec_fn=die_with_parent)
-        if check_rc:
-            check(result.returncode == 0, "%s failed (%d): %s" % (
-                " ".join(args), result.returncode, result.stderr.decode(errors="replace")))
-        return result
-
-    def xdotool(self, *args, timeout=10):
-        return self.run("xdotool", *[str(a) for a in args], timeout=timeout).stdout.decode()
-
-    def shot(self, window):
-        """Screenshot of one window (or "root") as an Image."""
-        blob = self.run("import", "-window", str(window), "-depth", "8", "ppm:-").stdout
-        return parse_ppm(blob)
-
-
-class Viewer:
-    """The viewer binary running in its own Xvfb, with its window found."""
+class Viewer(xsession.Viewer):
+    """The viewer binary in an X server of its own, its window found and its
+    first frame drawn."""
 
     def __init__(self, binary, args=()):
-        self.binary = binary
-        self.args = list(args)
-        self.x = Xvfb()
-        self.process = None
-        self.window = None
+        super().__init__(Xvfb(), binary, args)
         self.last_shot = None
-        self._stderr = None
 
     def __enter__(self):
         try:
             self.x.__enter__()
-            self._stderr = tempfile.TemporaryFile()
-            self.process = subprocess.Popen(
-                [self.binary] + self.args, env=self.x.env(), stdin=subprocess.DEVNULL,
-                stdout=self._stderr, stderr=self._stderr, preexec_fn=die_with_parent)
-            self.window = self._find_window(timeout=10)
+            super().__enter__()
+            check(self.find_window(timeout=10) is not None,
+                  "the viewer exited (%s) before its window appeared: %s"
+                  % (self.process.returncode, self.output()))
             self.wait_drawn()
         except BaseException:
             self.__exit__()
@@ -338,47 +156,16 @@ class Viewer:
     def __exit__(self, exc_type=None, *exc):
         if exc_type is not None and self.last_shot is not None:
             # Keep the last picture for whoever reads the failure.
-            path = os.path.abspath("e2e-%s-last.ppm" % (_current_case or "viewer"))
+            path = os.path.abspath("e2e-%s-last.ppm" % (xsession.current_case or "viewer"))
             self.last_shot.save_ppm(path)
             print("last screenshot: %s" % path)
         try:
-            _stop(self.process)
+            super().__exit__()
         finally:
             self.x.__exit__()
-            if self._stderr is not None:
-                self._stderr.close()
-
-    def _find_window(self, timeout):
-        search = subprocess.Popen(
-            ["xdotool", "search", "--sync", "--name", TITLE_PATTERN], env=self.x.env(),
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
-        try:
-            deadline = time.monotonic() + timeout
-            while search.poll() is None:
-                check(self.alive(), "the viewer exited (%s) before its window appeared: %s"
-                      % (self.process.returncode, self.output()))
-                check(time.monotonic() < deadline, "no window titled %r within %d s"
-                      % (TITLE, timeout))
-                time.sleep(0.05)
-            ids = search.stdout.read().split()
-            check(len(ids) == 1, "expected one window titled %r, found %r" % (TITLE, ids))
-            return int(ids[0])
-        finally:
-            _stop(search)
-            search.stdout.close()
-
-    def alive(self):
-        return self.process.poll() is None
-
-    def output(self):
-        self._stderr.seek(0)
-        return self._stderr.read().decode(errors="replace")
-
-    def xdotool(self, *args, timeout=10):
-        return self.x.xdotool(*args, timeout=timeout)
 
     def shot(self):
-        self.last_shot = self.x.shot(self.window)
+        self.last_shot = super().shot()
         return self.last_shot
 
     def wait_for(self, predicate, timeout, what):
@@ -404,38 +191,3 @@ class Viewer:
     def move(self, x, y):
         """Moves the pointer to window coordinates (x, y)."""
         self.xdotool("mousemove", "--window", self.window, x, y)
-
-
-# --- running a test file ----------------------------------------------------
-
-_current_case = None
-
-
-def main(cases):
-    """Runs each (name, function) in turn, or those named after argv[1],
-    the viewer binary."""
-    global _current_case
-    # ctest's timeout sends SIGTERM first on some platforms: unwind through
-    # the finally blocks instead of dying with the children still running.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    binary = os.path.abspath(sys.argv[1])
-    only = sys.argv[2:]
-    unknown = set(only) - set(name for name, _ in cases)
-    if unknown:
-        sys.exit("no such case: %s" % ", ".join(sorted(unknown)))
-    failed = 0
-    for name, function in cases:
-        if only and name not in only:
-            continue
-        _current_case = name
-        started = time.monotonic()
-        try:
-            function(binary)
-        except Exception:
-            failed += 1
-            print("FAIL %s (%.1f s)" % (name, time.monotonic() - started))
-            traceback.print_exc(file=sys.stdout)
-        else:
-            print("ok   %s (%.1f s)" % (name, time.monotonic() - started))
-        sys.stdout.flush()
-    sys.exit(1 if failed else 0)

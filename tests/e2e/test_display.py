@@ -53,4 +53,4 @@ def missing_display(binary):
 
 
 if __name__ == "__main__":
-    h.main([("missing_display", missing_display)])
+    h.run_cases([("missing_display", missing_display)])

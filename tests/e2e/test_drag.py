@@ -53,4 +53,4 @@ def drag_turns_view(binary):
 
 
 if __name__ == "__main__":
-    h.main([("drag_turns_view", drag_turns_view)])
+    h.run_cases([("drag_turns_view", drag_turns_view)])

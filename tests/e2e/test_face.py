@@ -46,4 +46,4 @@ def face_bounces(binary):
 
 
 if __name__ == "__main__":
-    h.main([("face_on_screen", face_on_screen), ("face_bounces", face_bounces)])
+    h.run_cases([("face_on_screen", face_on_screen), ("face_bounces", face_bounces)])

@@ -96,4 +96,4 @@ def motion_flood(binary):
 
 
 if __name__ == "__main__":
-    h.main([("keys_survive", keys_survive), ("motion_flood", motion_flood)])
+    h.run_cases([("keys_survive", keys_survive), ("motion_flood", motion_flood)])

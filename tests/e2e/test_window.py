@@ -53,4 +53,4 @@ def clear_colour(binary):
 
 
 if __name__ == "__main__":
-    h.main([("title_and_size", title_and_size), ("clear_colour", clear_colour)])
+    h.run_cases([("title_and_size", title_and_size), ("clear_colour", clear_colour)])

@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import CheckFailed, Viewer, Xvfb, check, run_cases  # noqa: E402
+from harness import CheckFailed, Viewer, Xvfb, check, run_cases  # noqa: E402
 
 RUNS = "runs"
 

@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import CheckFailed, Viewer, Xvfb, check  # noqa: E402
+from harness import CheckFailed, Viewer, Xvfb, check  # noqa: E402
 
 REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:")
 SUPPRESSED_MAX = 16 * 1024  # bytes the suppressions may hide

@@ -26,7 +26,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import GREY, CheckFailed, Viewer, Xvfb, check, cpu_seconds, near, pixel, rss_kib  # noqa: E402
+from harness import GREY, CheckFailed, Viewer, Xvfb, check, cpu_seconds, near, rss_kib  # noqa: E402
 
 KEYS = ["a", "q", "z", "space", "Return", "Escape", "1", "x", "F1", "Left"]
 SHOT_EVERY = 2.0  # seconds between screenshots
@@ -122,7 +122,7 @@ def z_axis_seen(image, elevation, azimuth):
     for step in range(3, 10):
         t = step / 10.0
         cx, cy = int(round(x0 + t * (x1 - x0))), int(round(y0 + t * (y1 - y0)))
-        if not any(near(pixel(image, cx + dx, cy + dy), GREY)
+        if not any(near(image.pixel(cx + dx, cy + dy), GREY)
                    for dx in range(-2, 3) for dy in range(-2, 3)
                    if 0 <= cx + dx < 640 and 0 <= cy + dy < 480):
             return False
