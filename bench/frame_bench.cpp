@@ -24,9 +24,11 @@ constexpr int Width = 640, Height = 480;
 std::vector<unsigned char> pixels(Width * Height * 4);
 HandFrameState hand;
 
+OSMesaContext context = nullptr;
+
 bool makeContext() {
     // RGBA with no depth, stencil or accumulation buffer, like the viewer's window.
-    OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 0, 0, 0, nullptr);
+    context = OSMesaCreateContextExt(OSMESA_RGBA, 0, 0, 0, nullptr);
     if (!context || !OSMesaMakeCurrent(context, pixels.data(), GL_UNSIGNED_BYTE, Width, Height)) return false;
     glClearColor(0.9f, 0.9f, 1.0f, 0.0f);
     glViewport(0, 0, Width, Height);
@@ -73,11 +75,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no OSMesa context\n");
         return 1;
     }
-    if (!sameFirstFrames()) return 1;
+    if (!sameFirstFrames()) {
+        OSMesaDestroyContext(context);
+        return 1;
+    }
     registerPair("frame/displayFrame(mesa)", "hand", [] { displayFrame(); }, [] { drawHandFrame(hand); }, true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    OSMesaDestroyContext(context);
     return 0;
 }

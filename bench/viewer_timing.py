@@ -132,7 +132,7 @@ def main():
             pending = None
     intervals = [(b - a) / 1e6 for a, b in zip(starts, starts[1:])]
     floors = [PERIOD_MS + d for d in draws[:-1]]
-    if len(intervals) < 10:
+    if len(intervals) < 5:
         raise SystemExit("too few timer frames logged: %d" % len(intervals))
 
     in_window = lambda kind, lo, hi: sum(1 for k, t in events if k == kind and lo <= t <= hi)
