@@ -160,12 +160,19 @@ def frozen_control(viewer):
         os.kill(viewer.pid, signal.SIGCONT)
 
 
+def press_in_centre(x, viewer):
+    """Waits for the window and holds the left button down in its centre;
+    returns the window's position on the screen."""
+    check(viewer.find_window(), "the viewer exited at start: %s" % viewer.output())
+    origin = viewer.geometry()[:2]
+    time.sleep(0.5)
+    x.xdotool("mousemove", origin[0] + 320, origin[1] + 240, "mousedown", 1)
+    return origin
+
+
 def paced(binary, seconds, rate):
     with Xvfb() as x, Viewer(x, binary) as viewer:
-        check(viewer.find_window(), "the viewer exited at start: %s" % viewer.output())
-        origin = viewer.geometry()[:2]
-        time.sleep(0.5)
-        x.xdotool("mousemove", origin[0] + 320, origin[1] + 240, "mousedown", 1)
+        origin = press_in_centre(x, viewer)
         sender = Sender(x, origin, rate, max(int(rate / 4), 1))
         sender.start()
         start = time.monotonic()
@@ -200,10 +207,7 @@ def paced(binary, seconds, rate):
 
 def flood(binary, seconds, rounds):
     with Xvfb() as x, Viewer(x, binary) as viewer:
-        check(viewer.find_window(), "the viewer exited at start: %s" % viewer.output())
-        origin = viewer.geometry()[:2]
-        time.sleep(0.5)
-        x.xdotool("mousemove", origin[0] + 320, origin[1] + 240, "mousedown", 1)
+        origin = press_in_centre(x, viewer)
         idle_cpu = cpu_seconds(viewer.pid)
         time.sleep(1.0)
         idle_share = cpu_seconds(viewer.pid) - idle_cpu
