@@ -57,14 +57,6 @@ void addPair(const std::string& row, Project project, Reference reference) {
 
 // ---- inputs ----
 
-std::vector<float> randomFloats(std::size_t n, unsigned seed, float lo, float hi) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(lo, hi);
-    std::vector<float> v(n);
-    for (auto& x : v) x = dist(gen);
-    return v;
-}
-
 struct Lists {
     std::vector<Point3> points3;
     std::vector<Point2> points2;

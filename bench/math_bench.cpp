@@ -18,14 +18,6 @@ namespace {
 
 constexpr int Batch = 256;
 
-std::vector<float> randomFloats(std::size_t n, unsigned seed, float lo, float hi) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<float> dist(lo, hi);
-    std::vector<float> v(n);
-    for (auto& x : v) x = dist(gen);
-    return v;
-}
-
 // GLM is column-major: element (row i, column j) is g[j][i].
 glm::mat4 toGlm(const Matrix4& m) {
     glm::mat4 g;

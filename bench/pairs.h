@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,4 +91,14 @@ void registerPair(const std::string& row, const std::string& referenceName, Proj
         theirs->UseRealTime();
         paired->UseRealTime();
     }
+}
+
+// n floats drawn evenly from [lo, hi), the same for the same seed: both sides of
+// a row get identical inputs.
+inline std::vector<float> randomFloats(std::size_t n, unsigned seed, float lo, float hi) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> dist(lo, hi);
+    std::vector<float> v(n);
+    for (auto& x : v) x = dist(gen);
+    return v;
 }
