@@ -13,7 +13,7 @@ reps=${BENCH_REPETITIONS:-5}
 min_time=${BENCH_MIN_TIME:-0.1}
 viewer_seconds=${VIEWER_SECONDS:-10}
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target bench_math bench_draw bench_frame quorvane quorvane_timing_shim >/dev/null
 mkdir -p "$out"

@@ -5,8 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$root/scripts/setup.sh" run
+# Only the viewer: the tests, examples and benchmarks need what setup.sh test brings.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVANE_TESTS=OFF -DQUORVANE_EXAMPLES=OFF -DQUORVANE_BENCH=OFF >/dev/null
 cmake --build "$build" --target quorvane -j"$(nproc)" >/dev/null
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

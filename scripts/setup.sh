@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Installs what the project builds, tests and runs with, from Debian's packages.
+# Installs from Debian's packages what a command needs, and nothing more:
+#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools
+#   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libosmesa6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  xvfb xauth xdotool x11-utils imagemagick python3 valgrind
+run_packages=(
+  build-essential cmake pkg-config
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
+  xvfb xauth xdotool x11-utils imagemagick
 )
+# clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
+# Recommends of clang, so it is named here.
+test_packages=(
+  clang libclang-rt-dev libosmesa6-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
+  python3 valgrind
+)
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

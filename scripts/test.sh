@@ -10,12 +10,14 @@ jobs=$(nproc)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 
 configure_and_build() {  # dir, extra cmake args...
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" -DQUORVANE_WERROR=$werror "$@" >/dev/null
+  # Everything on, explicitly: run.sh may have configured build/ for the viewer alone.
+  cmake -S "$root" -B "$dir" -DQUORVANE_WERROR=$werror \
+    -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=ON -DQUORVANE_BENCH=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs" >/dev/null
 }
 
