@@ -52,7 +52,7 @@ inline Matrix4 translationMatrix(float tx, float ty, float tz) {
 
 // Right-handed rotation about X: turns +y toward +z.
 inline Matrix4 rotationX(float angle) {
-    const float c = cosf64(angle), s = sinf64(angle);
+    const float c = floatCos(angle), s = floatSin(angle);
     Matrix4 r = identityMatrix();
     r.m[1][1] = c;
     r.m[1][2] = -s;
@@ -63,7 +63,7 @@ inline Matrix4 rotationX(float angle) {
 
 // Right-handed rotation about Y: turns +z toward +x.
 inline Matrix4 rotationY(float angle) {
-    const float c = cosf64(angle), s = sinf64(angle);
+    const float c = floatCos(angle), s = floatSin(angle);
     Matrix4 r = identityMatrix();
     r.m[0][0] = c;
     r.m[0][2] = s;
@@ -74,7 +74,7 @@ inline Matrix4 rotationY(float angle) {
 
 // Right-handed rotation about Z: turns +x toward +y.
 inline Matrix4 rotationZ(float angle) {
-    const float c = cosf64(angle), s = sinf64(angle);
+    const float c = floatCos(angle), s = floatSin(angle);
     Matrix4 r = identityMatrix();
     r.m[0][0] = c;
     r.m[0][1] = -s;

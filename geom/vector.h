@@ -20,7 +20,7 @@ inline Vector4 normalize(Vector4 v) {
     float sum = v.x * v.x;
     sum += v.y * v.y;
     sum += v.z * v.z;
-    const float len = sqrtf64(sum);
+    const float len = floatSqrt(sum);
     if (len != 0.0f) {
         const float f = 1.0f / len;
         v.x *= f;

@@ -87,9 +87,9 @@ void updateCamera() {
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_NORMALIZE);
     glLoadIdentity();
-    const float eyeY = sinf64(elevation) * EyeDistance;
-    const float h = cosf64(elevation) * EyeDistance;
-    const float eyeX = sinf64(azimuth) * h;
-    const float eyeZ = cosf64(azimuth) * h;
+    const float eyeY = floatSin(elevation) * EyeDistance;
+    const float h = floatCos(elevation) * EyeDistance;
+    const float eyeX = floatSin(azimuth) * h;
+    const float eyeZ = floatCos(azimuth) * h;
     gluLookAt(eyeX, eyeY, eyeZ, 0, 0, 0, 0, 1, 0);
 }

@@ -9,12 +9,18 @@
 
 int framePeriodMs = 20;
 
+namespace {
+void (*scene)() = drawBouncingFace;
+}  // namespace
+
+void setScene(void (*drawScene)()) { scene = drawScene; }
+
 void displayFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     updateCamera();
     drawAxes(1);
     glPushMatrix();
-    drawBouncingFace();
+    scene();
     glPopMatrix();
     drawAxes(2);
     glutSwapBuffers();

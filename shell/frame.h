@@ -5,6 +5,9 @@
 void displayFrame();
 // GLUT timer callback: draws a frame, then re-arms with the current period.
 void onTimer(int value);
+// Puts drawScene in the scene slot of every frame from the next one on. The
+// slot holds drawBouncingFace until a program installs another scene.
+void setScene(void (*drawScene)());
 // Sets the delay the frame timer re-arms with, from the next re-arm on (default 20 ms).
 void setFramePeriod(int milliseconds);
 

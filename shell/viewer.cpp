@@ -3,7 +3,19 @@
 #include <GL/gl.h>
 #include <GL/glut.h>
 
-int startViewer(int argc, char** argv) {
+#include <cstdio>
+#include <cstdlib>
+
+#include "scene/bouncing_face.h"
+
+int startViewer(int argc, char** argv, void (*drawScene)()) {
+    if (drawScene == nullptr) {
+        std::fputs("quorvane: startViewer was given no scene (drawScene is null); "
+                   "pass the function that draws your scene, as in startViewer(argc, argv, drawMyScene)\n",
+                   stderr);
+        std::exit(EXIT_FAILURE);
+    }
+    setScene(drawScene);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowPosition(100, 100);
@@ -20,3 +32,5 @@ int startViewer(int argc, char** argv) {
     glutMainLoop();
     return 0;
 }
+
+int startViewer(int argc, char** argv) { return startViewer(argc, argv, drawBouncingFace); }

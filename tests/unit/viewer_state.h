@@ -14,4 +14,5 @@ inline void resetViewerGlobals() {
     framePeriodMs = 20;
     bounceVelocity = 10;
     bouncePosition = 0;
+    setScene(drawBouncingFace);
 }
