@@ -6,9 +6,10 @@
 # point_lists, keys_and_pace, your_scene) or the path of any scene program;
 # without it, the viewer. With no display, it runs for about two seconds in a
 # private Xvfb and saves a screenshot in the build folder. Prints the paths saved.
+# QUORVANE_RUN_BUILD names another build folder than build/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build"
+build=${QUORVANE_RUN_BUILD:-$root/build}
 record_seconds=${RECORD_SECONDS:-3}
 
 record=0
