@@ -1,5 +1,6 @@
 #include "standin/calls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -61,9 +62,15 @@ unsigned takeQueuedError() {
     return error;
 }
 
+namespace {
+
+bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+}  // namespace
+
 bool sameCall(const GlCall& a, const GlCall& b) {
-    return a.name == b.name && a.text == b.text && a.args.size() == b.args.size() &&
-           std::memcmp(a.args.data(), b.args.data(), a.args.size() * sizeof(double)) == 0;
+    return a.name == b.name && a.text == b.text &&
+           std::equal(a.args.begin(), a.args.end(), b.args.begin(), b.args.end(), sameBits);
 }
 
 std::vector<std::string> callNames() {
