@@ -7,7 +7,9 @@
 #include <initializer_list>
 
 std::vector<GlCall> glCalls;
+std::vector<GlCall> glQueries;
 GlutCallbacks glutCallbacks;
+FakeGlState fakeGlState;
 
 namespace {
 
@@ -15,11 +17,32 @@ void record(const char* name, std::initializer_list<double> args = {}, std::stri
     glCalls.push_back(GlCall{name, args, std::move(text)});
 }
 
+void raise(GLenum error) {
+    if (fakeGlState.error == GL_NO_ERROR) fakeGlState.error = error;
+}
+
+// False, after raising the error, for a call OpenGL refuses inside glBegin ... glEnd.
+bool allowedHere() {
+    if (!fakeGlState.inPrimitive) return true;
+    raise(GL_INVALID_OPERATION);
+    return false;
+}
+
+int* currentDepth() {
+    if (fakeGlState.matrixMode == GL_PROJECTION) return &fakeGlState.projectionDepth;
+    if (fakeGlState.matrixMode == GL_MODELVIEW) return &fakeGlState.modelViewDepth;
+    return nullptr;
+}
+
+constexpr int MaxStackDepth = 32;
+
 }  // namespace
 
 void resetFakeGl() {
     glCalls.clear();
+    glQueries.clear();
     glutCallbacks = GlutCallbacks{};
+    fakeGlState = FakeGlState{};
 }
 
 std::vector<std::string> callNames() {
@@ -71,29 +94,106 @@ Color3 currentColor() {
 
 // ---- OpenGL ----
 
-void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { record("glClearColor", {r, g, b, a}); }
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("glViewport", {double(x), double(y), double(w), double(h)}); }
-void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
-void glEnd() { record("glEnd"); }
+void glClear(GLbitfield mask) {
+    record("glClear", {double(mask)});
+    allowedHere();
+}
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    record("glClearColor", {r, g, b, a});
+    allowedHere();
+}
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    record("glViewport", {double(x), double(y), double(w), double(h)});
+    allowedHere();
+}
+void glBegin(GLenum mode) {
+    record("glBegin", {double(mode)});
+    if (!allowedHere()) return;
+    if (mode > GL_POLYGON) return raise(GL_INVALID_ENUM);
+    fakeGlState.inPrimitive = true;
+}
+void glEnd() {
+    record("glEnd");
+    if (!fakeGlState.inPrimitive) return raise(GL_INVALID_OPERATION);
+    fakeGlState.inPrimitive = false;
+}
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { record("glNormal3f", {x, y, z}); }
-void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
-void glLoadIdentity() { record("glLoadIdentity"); }
-void glPushMatrix() { record("glPushMatrix"); }
-void glPopMatrix() { record("glPopMatrix"); }
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
-void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+void glMatrixMode(GLenum mode) {
+    record("glMatrixMode", {double(mode)});
+    if (!allowedHere()) return;
+    if (mode != GL_MODELVIEW && mode != GL_PROJECTION && mode != GL_TEXTURE) return raise(GL_INVALID_ENUM);
+    fakeGlState.matrixMode = mode;
+}
+void glLoadIdentity() {
+    record("glLoadIdentity");
+    allowedHere();
+}
+void glPushMatrix() {
+    record("glPushMatrix");
+    if (!allowedHere()) return;
+    int* depth = currentDepth();
+    if (depth == nullptr) return;
+    if (*depth == MaxStackDepth) return raise(GL_STACK_OVERFLOW);
+    ++*depth;
+}
+void glPopMatrix() {
+    record("glPopMatrix");
+    if (!allowedHere()) return;
+    int* depth = currentDepth();
+    if (depth == nullptr) return;
+    if (*depth == 1) return raise(GL_STACK_UNDERFLOW);
+    --*depth;
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    record("glTranslatef", {x, y, z});
+    allowedHere();
+}
+void glEnable(GLenum cap) {
+    record("glEnable", {double(cap)});
+    if (allowedHere()) fakeGlState.enabled.insert(cap);
+}
+void glDisable(GLenum cap) {
+    record("glDisable", {double(cap)});
+    if (allowedHere()) fakeGlState.enabled.erase(cap);
+}
+
+// ---- OpenGL queries ----
+
+void glGetIntegerv(GLenum pname, GLint* params) {
+    glQueries.push_back(GlCall{"glGetIntegerv", {double(pname)}, {}});
+    if (!allowedHere()) return;
+    switch (pname) {
+    case GL_MATRIX_MODE: *params = GLint(fakeGlState.matrixMode); break;
+    case GL_MODELVIEW_STACK_DEPTH: *params = fakeGlState.modelViewDepth; break;
+    case GL_PROJECTION_STACK_DEPTH: *params = fakeGlState.projectionDepth; break;
+    default: raise(GL_INVALID_ENUM);
+    }
+}
+GLboolean glIsEnabled(GLenum cap) {
+    glQueries.push_back(GlCall{"glIsEnabled", {double(cap)}, {}});
+    if (!allowedHere()) return GL_FALSE;
+    return fakeGlState.enabled.count(cap) ? GL_TRUE : GL_FALSE;
+}
+GLenum glGetError() {
+    glQueries.push_back(GlCall{"glGetError", {}, {}});
+    if (!allowedHere()) return GL_NO_ERROR;
+    const GLenum error = fakeGlState.error;
+    fakeGlState.error = GL_NO_ERROR;
+    return error;
+}
 
 // ---- GLU ----
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
     record("gluPerspective", {fovy, aspect, zNear, zFar});
+    allowedHere();
 }
 void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux,
                GLdouble uy, GLdouble uz) {
     record("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
+    allowedHere();
 }
 
 // ---- GLUT ----

@@ -1,8 +1,10 @@
 // A recording fake of the GL, GLU and GLUT functions the core calls. Linked in
 // place of the real libraries, it stores every call with its arguments and
-// keeps the GLUT callbacks so tests can fire them.
+// keeps the GLUT callbacks so tests can fire them. It also keeps the part of
+// OpenGL's state that the viewer's checks query, with OpenGL's rules for it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,30 @@ struct GlutCallbacks {
     void (*timer)(int) = nullptr;
 };
 
-extern std::vector<GlCall> glCalls;
-extern GlutCallbacks glutCallbacks;
+// The state as OpenGL would keep it after the calls so far: the matrix mode
+// and stack depths (a push beyond 32 or a pop below 1 is an error and changes
+// nothing), the capabilities enabled, whether a glBegin is open (then every
+// call but glVertex3f, glColor3f, glNormal3f and glEnd is an error and does
+// nothing, queries included), and the error flag, which keeps the first error
+// until glGetError reads it.
+struct FakeGlState {
+    unsigned matrixMode = 0x1700;  // GL_MODELVIEW
+    int modelViewDepth = 1;
+    int projectionDepth = 1;
+    std::set<unsigned> enabled;
+    bool inPrimitive = false;
+    unsigned error = 0;  // GL_NO_ERROR
+};
 
-// Forgets all recorded calls and callbacks.
+extern std::vector<GlCall> glCalls;
+// The queries (glGetIntegerv, glIsEnabled, glGetError), kept apart from
+// glCalls: they change no picture, and the calls must be the same with and
+// without the checks that make them.
+extern std::vector<GlCall> glQueries;
+extern GlutCallbacks glutCallbacks;
+extern FakeGlState fakeGlState;
+
+// Forgets all recorded calls, queries and callbacks, and starts from OpenGL's initial state.
 void resetFakeGl();
 
 // The names of the recorded calls, in order.
