@@ -120,6 +120,13 @@ void glEnable(GLenum cap) {
     if (logging) log("glEnable", {cap});
 }
 
+// ---- OpenGL queries, made only by the viewer's checks (QUORVANE_CHECKS) ----
+// Neither counted nor logged: they answer a clean state, so no check fires.
+
+void glGetIntegerv(GLenum pname, GLint* params) { *params = pname == GL_MATRIX_MODE ? GL_MODELVIEW : 1; }
+GLboolean glIsEnabled(GLenum) { return GL_FALSE; }
+GLenum glGetError() { return GL_NO_ERROR; }
+
 // ---- GLU ----
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {

@@ -1,13 +1,22 @@
 // Internal to the toolkit: the few OpenGL calls every drawing operation ends in.
 // Each emit* call that takes a mode is one complete glBegin ... glEnd pair.
+// Every vertex and normal passes here, so with checks a NaN or infinite
+// coordinate is reported here, whichever operation sent it.
 #pragma once
 
 #include <GL/gl.h>
 
+#include "draw/checks.h"
 #include "geom/values.h"
 
-inline void emitVertex(Point3 p) { glVertex3f(p.x, p.y, p.z); }
-inline void emitNormal(Vector4 n) { glNormal3f(n.x, n.y, n.z); }
+inline void emitVertex(Point3 p) {
+    TOOLKIT_CHECK(checkFinite(p));
+    glVertex3f(p.x, p.y, p.z);
+}
+inline void emitNormal(Vector4 n) {
+    TOOLKIT_CHECK(checkFinite(n));
+    glNormal3f(n.x, n.y, n.z);
+}
 inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
 
 // Calls each(i) for i = 0 .. count-1 in order; nothing for count <= 0.

@@ -1,5 +1,6 @@
 #include "draw/mesh.h"
 
+#include "draw/checks.h"
 #include "draw/emit.h"
 
 namespace {
@@ -28,10 +29,14 @@ bool drawable(const MeshPolygon& polygon) {
 // meshes is this loop, so it is kept free of anything the hand-written
 // glBegin/glVertex loop would not do, apart from the check above.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
+    TOOLKIT_CHECK(checkPolygonCount(polygonCount));
     const int inUse = polygonsInUse(polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = polygons[p];
-        if (!drawable(polygon)) continue;
+        if (!drawable(polygon)) {
+            TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
+            continue;
+        }
         glBegin(GL_POLYGON);
         emitNormal(polygon.normal);
         for (int k = 0; k < polygon.count; ++k) emitVertex(vertices[polygon.indices[k]]);
@@ -41,17 +46,26 @@ void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32
 
 }  // namespace
 
-void drawFlatMesh(const FlatMesh* mesh) { drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount); }
+void drawFlatMesh(const FlatMesh* mesh) {
+    TOOLKIT_OPERATION();
+    drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
+}
 
 void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
+    TOOLKIT_OPERATION();
     drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
+    TOOLKIT_OPERATION();
+    TOOLKIT_CHECK(checkPolygonCount(mesh->polygonCount));
     const int inUse = polygonsInUse(mesh->polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = mesh->polygons[p];
-        if (!drawable(polygon)) continue;
+        if (!drawable(polygon)) {
+            TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
+            continue;
+        }
         glBegin(GL_POLYGON);
         for (int k = 0; k < polygon.count; ++k) {
             emitNormal(mesh->normals[polygon.indices[k]]);
