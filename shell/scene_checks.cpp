@@ -80,8 +80,8 @@ struct Capability {
 // axes, drawn after it, look.
 constexpr Capability AxesChangers[] = {
     {GL_LIGHTING, "GL_LIGHTING", "the axes drawn after it are lit too and come out black"},
-    {GL_DEPTH_TEST, "GL_DEPTH_TEST", "the viewer's axes and next frames are drawn with it on (the viewer has no depth buffer)"},
-    {GL_CULL_FACE, "GL_CULL_FACE", "it stays on for everything drawn after your scene, the next frames included"},
+    {GL_DEPTH_TEST, "GL_DEPTH_TEST", "it stays on for the viewer's axes and the next frames"},
+    {GL_CULL_FACE, "GL_CULL_FACE", "filled shapes drawn clockwise vanish from then on, in the next frames too"},
     {GL_TEXTURE_2D, "GL_TEXTURE_2D", "the axes are drawn with your texture"},
     {GL_BLEND, "GL_BLEND", "the axes are blended with what lies under them"},
 };
