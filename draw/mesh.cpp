@@ -23,11 +23,10 @@ bool drawable(const MeshPolygon& polygon) {
     return true;
 }
 
-// Each polygon is one filled polygon whose corners go straight from the shared
-// arrays to OpenGL: the calls and values of gathering them into a local list
-// and filling that, without the copy or a call per polygon. Drawing large
-// meshes is this loop, so it is kept free of anything the hand-written
-// glBegin/glVertex loop would not do, apart from the check above.
+// Each drawable polygon is one filled polygon whose corners go straight from
+// the shared arrays to OpenGL: the calls and values of gathering them into a
+// local list and filling that. Drawing large meshes is this loop, so it does
+// nothing a hand-written glBegin/glVertex loop would not, apart from the check.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
     TOOLKIT_CHECK(checkPolygonCount(polygonCount));
     const int inUse = polygonsInUse(polygonCount);
@@ -37,10 +36,9 @@ void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32
             TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
             continue;
         }
-        glBegin(GL_POLYGON);
-        emitNormal(polygon.normal);
-        for (int k = 0; k < polygon.count; ++k) emitVertex(vertices[polygon.indices[k]]);
-        glEnd();
+        emitPrimitive(
+            GL_POLYGON, [&polygon] { emitNormal(polygon.normal); }, polygon.count,
+            [vertices, &polygon](int k) { emitVertex(vertices[polygon.indices[k]]); });
     }
 }
 
@@ -66,11 +64,9 @@ void drawSmoothMeshShaded(const SmoothMesh* mesh) {
             TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
             continue;
         }
-        glBegin(GL_POLYGON);
-        for (int k = 0; k < polygon.count; ++k) {
+        emitPrimitive(GL_POLYGON, polygon.count, [mesh, &polygon](int k) {
             emitNormal(mesh->normals[polygon.indices[k]]);
             emitVertex(mesh->vertices[polygon.indices[k]]);
-        }
-        glEnd();
+        });
     }
 }

@@ -47,7 +47,7 @@ const Mistake SceneMistakes[] = {
     {"matrix mode", [] { glMatrixMode(GL_PROJECTION); }, "with the matrix mode set to GL_PROJECTION",
      "matrix-mode-not-back-to-model-view"},
     {"open glBegin", [] { glBegin(GL_LINES); }, "returned inside a glBegin without its glEnd", "glbegin-without-glend"},
-    {"GL error", [] { glMatrixMode(GL_LIGHTING); }, "OpenGL reported GL_INVALID_ENUM during your scene",
+    {"GL error", [] { queueGlError(GL_INVALID_ENUM); }, "OpenGL reported GL_INVALID_ENUM during your scene",
      "an-opengl-error"},
 };
 
@@ -73,14 +73,24 @@ std::vector<std::string> stderrOf(const std::function<void()>& run) {
     return linesOf(testing::internal::GetCapturedStderr());
 }
 
-class Checks : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
+// The calls the stand-in found out of protocol (the frames after a mistake
+// have some: the viewer's pop after a pop too many, its calls inside an open
+// glBegin), collected instead of ending the test.
+std::vector<std::string> violations;
+void collectViolation(const char* what) { violations.push_back(what); }
+
+void resetAll() {
+    resetViewerState();
+    onGlViolation(collectViolation);
+    violations.clear();
 #if QUORVANE_CHECKS
-        resetMistakes();
+    resetMistakes();
 #endif
-    }
+}
+
+class Checks : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
 };
 
 // The face, several frames: no message, whatever the build.
@@ -98,8 +108,7 @@ TEST_F(Checks, TheFaceViewerReportsNothing) {
 TEST_F(Checks, EachSceneMistakeIsReportedOnceWithFrameAdviceAndSection) {
     for (const Mistake& m : SceneMistakes) {
         SCOPED_TRACE(m.name);
-        resetViewerState();
-        resetMistakes();
+        resetAll();
         setScene(m.scene);
         const auto first = stderrOf(displayFrame);
         ASSERT_EQ(first.size(), 1u) << (first.empty() ? "" : first[0]);
@@ -122,23 +131,25 @@ TEST_F(Checks, EachSceneMistakeIsReportedOnceWithFrameAdviceAndSection) {
     }
 }
 
-// The checks only look: the frame's calls are those of the scene and the
-// viewer, nothing is repaired, and the queries are all outside the scene.
-TEST_F(Checks, TheChecksAddOnlyQueriesAndRepairNothing) {
-    setScene([] { glEnable(GL_LIGHTING); });
+// The checks only look: nothing is repaired, and the frame's calls are those
+// of the scene and the viewer (the queries are not recorded; the other call
+// tests pass alike with and without checks).
+TEST_F(Checks, TheChecksRepairNothing) {
+    setScene([] {
+        glEnable(GL_LIGHTING);
+        glPushMatrix();
+    });
     stderrOf(displayFrame);
     for (const auto& call : glCalls) EXPECT_NE(call.name, "glDisable");
-    EXPECT_TRUE(fakeGlState.enabled.count(GL_LIGHTING));
-    std::vector<std::string> queried;
-    for (const auto& q : glQueries) queried.push_back(q.name);
-    EXPECT_NE(std::find(queried.begin(), queried.end(), "glGetIntegerv"), queried.end());
-    EXPECT_NE(std::find(queried.begin(), queried.end(), "glIsEnabled"), queried.end());
-    EXPECT_NE(std::find(queried.begin(), queried.end(), "glGetError"), queried.end());
+    EXPECT_NE(std::find(glState.enabled.begin(), glState.enabled.end(), GL_LIGHTING), glState.enabled.end());
+    EXPECT_EQ(callsNamed("glPushMatrix").size(), 2u);
+    EXPECT_EQ(callsNamed("glPopMatrix").size(), 1u);
+    EXPECT_EQ(glState.modelViewDepth, 2);
 }
 
 // An error raised before the scene (here by the previous frame) is not blamed on it.
 TEST_F(Checks, AnErrorPendingBeforeTheSceneIsNotBlamedOnIt) {
-    glMatrixMode(GL_LIGHTING);  // raises GL_INVALID_ENUM outside any scene
+    queueGlError(GL_INVALID_ENUM);  // as if raised outside any scene
     EXPECT_EQ(stderrOf(displayFrame), std::vector<std::string>{});
 }
 
@@ -197,8 +208,7 @@ const std::vector<CountedCall>& countedCalls() {
 TEST_F(Checks, ANegativeCountIsReportedBeforeTheCallGoesOn) {
     for (const auto& call : countedCalls()) {
         SCOPED_TRACE(call.operation);
-        resetMistakes();
-        resetFakeGl();
+        resetAll();
         bool threw = false;
         const auto lines = stderrOf([&] {
             try {
@@ -315,8 +325,7 @@ TEST_F(Checks, ANaNOrInfiniteCoordinateIsReportedOncePerCallNamingTheCall) {
     for (const auto& d : drawings()) {
         for (float bad : {NaN, Inf, -Inf}) {
             SCOPED_TRACE(std::string(d.operation) + " with " + std::to_string(bad));
-            resetMistakes();
-            resetFakeGl();
+            resetAll();
             const auto lines = stderrOf([&] { d.draw(bad); });
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].rfind(std::string("quorvane: ") + d.operation + " was given a ", 0), 0u) << lines[0];
@@ -353,7 +362,7 @@ TEST_F(Checks, ASkippedMeshPolygonIsReportedWithItsNumberAndReason) {
     auto mesh = std::make_unique<FlatMesh>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetMistakes();
+        resetAll();
         *mesh = FlatMesh{};
         mesh->polygonCount = 4;
         for (int p = 0; p < 4; ++p) {
@@ -378,7 +387,7 @@ TEST_F(Checks, EveryMeshFormReportsUnderItsOwnName) {
         {"drawSmoothMeshShaded", [&] { drawSmoothMeshShaded(mesh.get()); }},
     };
     for (const auto& form : forms) {
-        resetMistakes();
+        resetAll();
         const auto lines = stderrOf(form.second);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind(std::string("quorvane: ") + form.first + " skipped polygon 0: its count 10", 0), 0u)
@@ -388,21 +397,25 @@ TEST_F(Checks, EveryMeshFormReportsUnderItsOwnName) {
 
 #else
 
-// Without checks: a scene with every mistake at once, and toolkit mistakes, print nothing and query nothing.
+// Without checks: a scene making every mistake at once, and toolkit mistakes,
+// prints nothing. Nothing is queried either: the last mistake leaves a
+// glBegin open, inside which the stand-in would flag any query.
 TEST_F(Checks, WithoutChecksNothingIsQueriedOrPrinted) {
     setScene([] {
-        for (const Mistake& m : SceneMistakes) {
-            if (std::string(m.name) != "open glBegin") m.scene();
-        }
         drawPolyline(nullptr, -1);
         drawPoint(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+        for (const Mistake& m : SceneMistakes) m.scene();
     });
     EXPECT_EQ(stderrOf([] {
                   displayFrame();
                   displayFrame();
               }),
               std::vector<std::string>{});
-    EXPECT_TRUE(glQueries.empty());
+    ASSERT_FALSE(violations.empty());  // the viewer's own calls inside the open glBegin
+    for (const auto& v : violations) {
+        EXPECT_EQ(v.find("glGet"), std::string::npos) << v;
+        EXPECT_EQ(v.find("glIsEnabled"), std::string::npos) << v;
+    }
 }
 
 #endif
