@@ -57,6 +57,8 @@ void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
     TOOLKIT_OPERATION();
     TOOLKIT_CHECK(checkPolygonCount(mesh->polygonCount));
+    const Point3* vertices = mesh->vertices;
+    const Vector4* normals = mesh->normals;
     const int inUse = polygonsInUse(mesh->polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = mesh->polygons[p];
@@ -64,9 +66,10 @@ void drawSmoothMeshShaded(const SmoothMesh* mesh) {
             TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
             continue;
         }
-        emitPrimitive(GL_POLYGON, polygon.count, [mesh, &polygon](int k) {
-            emitNormal(mesh->normals[polygon.indices[k]]);
-            emitVertex(mesh->vertices[polygon.indices[k]]);
+        const std::int16_t* indices = polygon.indices;
+        emitPrimitive(GL_POLYGON, polygon.count, [vertices, normals, indices](int k) {
+            emitNormal(normals[indices[k]]);
+            emitVertex(vertices[indices[k]]);
         });
     }
 }

@@ -15,7 +15,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  python3 valgrind
+  python3 python3-pytest valgrind libpng-dev
 )
 
 case "${1:-}" in

@@ -17,7 +17,7 @@ configure_and_build() {  # dir, extra cmake args...
   shift
   # Everything on, explicitly: run.sh may have configured build/ for the viewer alone.
   cmake -S "$root" -B "$dir" -DQUORVANE_WERROR=$werror \
-    -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=ON -DQUORVANE_BENCH=ON "$@" >/dev/null
+    -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=ON -DQUORVANE_BENCH=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs" >/dev/null
 }
 
