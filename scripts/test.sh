@@ -25,8 +25,10 @@ configure_and_build() {  # dir, extra cmake args...
 status=0
 started=$SECONDS
 configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
-echo "== sanitizer build: call-level and rendering tests, the viewer under the sanitizers =="
-(cd "$root/build-asan" && ctest -L 'unit|render|sanitize' -j"$jobs" --output-on-failure) || status=1
+# Debug: the friendly checks are compiled in, so this stage also runs their
+# tests with the real viewer and looks for false alarms in every program.
+echo "== sanitizer build: call-level and rendering tests, the viewer under the sanitizers, the checks =="
+(cd "$root/build-asan" && ctest -L 'unit|render|sanitize|checks' -j"$jobs" --output-on-failure) || status=1
 echo "(sanitizer stage: $((SECONDS - started)) s)"
 
 # The call-level and rendering tests once more with clang, so they stay
