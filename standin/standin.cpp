@@ -62,8 +62,9 @@ unsigned takeQueuedError() {
 }
 
 bool sameCall(const GlCall& a, const GlCall& b) {
+    // memcmp must not be handed the null data of an empty list, even for no bytes.
     return a.name == b.name && a.text == b.text && a.args.size() == b.args.size() &&
-           std::memcmp(a.args.data(), b.args.data(), a.args.size() * sizeof(double)) == 0;
+           (a.args.empty() || std::memcmp(a.args.data(), b.args.data(), a.args.size() * sizeof(double)) == 0);
 }
 
 std::vector<std::string> callNames() {
