@@ -11,10 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gl_sink.h"
+#include "fail.h"
 #include "input.h"
 #include "scene/bouncing_face.h"
 #include "shell/viewer.h"
+#include "standin/standin.h"
 #include "tests/unit/viewer_state.h"
 
 namespace {
@@ -27,12 +28,12 @@ bool within(float angle) { return angle >= -Limit && angle <= Limit; }
 void checkFrame() {
     if (!within(elevation) || !within(azimuth)) fuzzFail("a camera angle left +-1.4137167");
     if (!within(committedElevation) || !within(committedAzimuth)) fuzzFail("a committed angle left +-1.4137167");
-    const double* eye = glSink.eye;
+    const double* eye = glState.lookAtEye;
     if (!std::isfinite(eye[0]) || !std::isfinite(eye[1]) || !std::isfinite(eye[2])) fuzzFail("the eye is not finite");
     const double r = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     if (std::fabs(r - 700.0) > 1e-3) fuzzFail("the eye left the sphere of radius 700");
     if (!(eye[2] > 0)) fuzzFail("the eye left the positive-Z side");
-    if (glSink.inPrimitive || glSink.matrixDepth != 0) fuzzFail("a frame left GL state unbalanced");
+    if (glState.inPrimitive || glState.modelViewDepth != 1 || glState.projectionDepth != 1) fuzzFail("a frame left GL state unbalanced");
 }
 
 }  // namespace
@@ -40,9 +41,9 @@ void checkFrame() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
     resetViewerGlobals();
-    resetGlSink();
+    resetStandIn(GlMode::Trace);
     for (int e = 0; e < MaxEvents && in.left() > 0; ++e) {
-        const long framesBefore = glSink.frames;
+        const long framesBefore = glState.swaps;
         switch (in.u8() % 5) {
         case 0: {
             const int button = in.u8();
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: onTimer(0); break;
         default: displayFrame(); break;
         }
-        if (glSink.frames != framesBefore) checkFrame();
+        if (glState.swaps != framesBefore) checkFrame();
     }
     return 0;
 }

@@ -10,8 +10,24 @@
 
 #include "scene/bouncing_face.h"
 #include "shell/camera.h"
+#include "standin/standin.h"
 
 SwapRecord swapRecord;
+
+namespace {
+
+// The GLUT stand-in's calls as the rendering tests see them. The off-screen
+// buffer has no front and back: what it holds at the swap is what the window
+// would show after it, so the picture is taken there.
+void watchGlut(const GlCall& call) {
+    if (call.name == "glutSwapBuffers") {
+        ++swapRecord.count;
+        swapRecord.picture = readPicture();
+    }
+    if (call.name == "glutTimerFunc") ADD_FAILURE() << "the rendering tests run no frame timer";
+}
+
+}  // namespace
 
 Rgb Picture::at(int x, int y) const {
     if (!contains(x, y)) return Rgb{-1, -1, -1};
@@ -110,6 +126,8 @@ void RenderTest::SetUp() {
     bounceVelocity = 10;
     bouncePosition = 0;
     swapRecord = SwapRecord{};
+    resetStandIn();
+    onEachCall(watchGlut);
 }
 
 void RenderTest::TearDown() {

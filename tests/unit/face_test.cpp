@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 #include "scene/bouncing_face.h"
 
 namespace {
@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         bounceVelocity = 10;
         bouncePosition = 0;
-        resetFakeGl();
+        resetStandIn();
     }
-    void TearDown() override { resetFakeGl(); }
+    void TearDown() override { resetStandIn(); }
 
     // Draws one frame and returns the height it was translated to.
     static float frame() {
@@ -101,7 +101,7 @@ TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
     EXPECT_EQ(*std::max_element(middle, firstCycle.end()), 45);
 }
 
-// A drawn frame costs 0.1 ms through the fake, so the long run takes the
+// A drawn frame costs 0.1 ms through the stand-in, so the long run takes the
 // bounce steps alone: each frame takes exactly one.
 TEST_F(BouncingFace, AMillionFramesStayBetweenTheLowestBounceAndTheApex) {
     int lowest = 0, highest = 0;

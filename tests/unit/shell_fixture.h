@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 #include "viewer_state.h"
 
 inline void resetViewerState() {
     resetViewerGlobals();
-    resetFakeGl();
+    resetStandIn();
 }
 
 class ShellTest : public ::testing::Test {
