@@ -37,7 +37,7 @@ struct Inputs {
     std::vector<Matrix4> a, b;
     std::vector<glm::mat4> ga, gb;
     std::vector<Vector4> u, v;
-    std::vector<glm::vec4> gu4;
+    std::vector<glm::vec4> gu4, gv4;
     std::vector<glm::vec3> gu, gv;
     std::vector<float> angles;
 };
@@ -59,6 +59,7 @@ Inputs makeInputs() {
         in.u.push_back(Vector4{x[0], x[1], x[2], x[3]});
         in.v.push_back(Vector4{x[4], x[5], x[6], x[7]});
         in.gu4.push_back(glm::vec4(x[0], x[1], x[2], x[3]));
+        in.gv4.push_back(glm::vec4(x[4], x[5], x[6], x[7]));
         in.gu.push_back(glm::vec3(x[0], x[1], x[2]));
         in.gv.push_back(glm::vec3(x[4], x[5], x[6]));
     }
@@ -93,13 +94,13 @@ void done() { benchmark::ClobberMemory(); }
 
 // ---- each operation over one batch, on each side ----
 
-void ourMultiply() {
+BENCHED void ourMultiply() {
     const Matrix4 *a = fresh(inputs.a), *b = fresh(inputs.b);
     Matrix4* r = kept(outM);
     for (int n = 0; n < Batch; ++n) r[n] = multiply(a[n], b[n]);
     done();
 }
-void glmMultiply() {
+BENCHED void glmMultiply() {
     const glm::mat4 *a = fresh(inputs.ga), *b = fresh(inputs.gb);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = a[n] * b[n];
@@ -108,21 +109,21 @@ void glmMultiply() {
 
 // The common use: one matrix applied to a list of points.
 // The same as glmMultiply, kept a separate function for a control row.
-KEEP_APART void glmMultiplyCopy() {
+BENCHED void glmMultiplyCopy() {
     const glm::mat4 *a = fresh(inputs.ga), *b = fresh(inputs.gb);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = a[n] * b[n];
     done();
 }
 
-void ourTransform() {
+BENCHED void ourTransform() {
     const Matrix4 m = *fresh(inputs.a);
     const Vector4* v = fresh(inputs.u);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = transform(m, v[n]);
     done();
 }
-void glmTransform() {
+BENCHED void glmTransform() {
     const glm::mat4 m = *fresh(inputs.ga);
     const glm::vec4* v = fresh(inputs.gu4);
     glm::vec4* r = kept(outGV4);
@@ -131,14 +132,14 @@ void glmTransform() {
 }
 
 // Each vector with a matrix of its own.
-void ourTransformEach() {
+BENCHED void ourTransformEach() {
     const Matrix4* m = fresh(inputs.a);
     const Vector4* v = fresh(inputs.u);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = transform(m[n], v[n]);
     done();
 }
-void glmTransformEach() {
+BENCHED void glmTransformEach() {
     const glm::mat4* m = fresh(inputs.ga);
     const glm::vec4* v = fresh(inputs.gu4);
     glm::vec4* r = kept(outGV4);
@@ -146,39 +147,57 @@ void glmTransformEach() {
     done();
 }
 
-void ourNormalize() {
+BENCHED void ourNormalize() {
     const Vector4* v = fresh(inputs.u);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = normalize(v[n]);
     done();
 }
-void glmNormalize() {
+BENCHED void glmNormalize() {
+    const glm::vec4* v = fresh(inputs.gu4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::vec4(glm::normalize(glm::vec3(v[n])), 1.0f);
+    done();
+}
+BENCHED void glmNormalize3() {
     const glm::vec3* v = fresh(inputs.gu);
     glm::vec3* r = kept(outGV);
     for (int n = 0; n < Batch; ++n) r[n] = glm::normalize(v[n]);
     done();
 }
 
-void ourCross() {
+BENCHED void ourCross() {
     const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = cross(u[n], v[n]);
     done();
 }
-void glmCross() {
+BENCHED void glmCross() {
+    const glm::vec4 *u = fresh(inputs.gu4), *v = fresh(inputs.gv4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::vec4(glm::cross(glm::vec3(u[n]), glm::vec3(v[n])), 1.0f);
+    done();
+}
+BENCHED void glmCross3() {
     const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
     glm::vec3* r = kept(outGV);
     for (int n = 0; n < Batch; ++n) r[n] = glm::cross(u[n], v[n]);
     done();
 }
 
-void ourDot() {
+BENCHED void ourDot() {
     const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
     float* r = kept(outF);
     for (int n = 0; n < Batch; ++n) r[n] = dot(u[n], v[n]);
     done();
 }
-void glmDot() {
+BENCHED void glmDot() {
+    const glm::vec4 *u = fresh(inputs.gu4), *v = fresh(inputs.gv4);
+    float* r = kept(outF);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::dot(glm::vec3(u[n]), glm::vec3(v[n]));
+    done();
+}
+BENCHED void glmDot3() {
     const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
     float* r = kept(outF);
     for (int n = 0; n < Batch; ++n) r[n] = glm::dot(u[n], v[n]);
@@ -229,20 +248,20 @@ Matrix4 ourRotation(float angle) {
 }
 
 template <int Axis>
-void ourRotate() {
+BENCHED void ourRotate() {
     const float* a = fresh(inputs.angles);
     Matrix4* r = kept(outM);
     for (int n = 0; n < Batch; ++n) r[n] = ourRotation<Axis>(a[n]);
     done();
 }
 template <int Axis, class Trig>
-void glmRotate() {
+BENCHED void glmRotate() {
     const float* a = fresh(inputs.angles);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = glmRotation<Axis, Trig>(a[n]);
     done();
 }
-void glmRotateAxisAngle() {
+BENCHED void glmRotateAxisAngle() {
     const float* a = fresh(inputs.angles);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = glm::rotate(glm::mat4(1.0f), a[n], glm::vec3(1, 0, 0));
@@ -258,9 +277,10 @@ void fail(const char* row, int n, const char* what) {
     allAgree = false;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool sameBits(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool near(float a, float b, float scale) { return std::fabs(a - b) <= scale * 4e-7f; }
 
@@ -291,23 +311,29 @@ void checkAgreement() {
     transforms("transform", ourTransform, glmTransform, false);
     transforms("transform(each)", ourTransformEach, glmTransformEach, true);
 
-    ourNormalize();
-    glmNormalize();
-    for (int n = 0; n < Batch; ++n)
-        if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
-            fail("normalize", n, "bits");
-
-    ourCross();
-    glmCross();
-    for (int n = 0; n < Batch; ++n)
-        if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
-            fail("cross", n, "bits");
+    // The vec4 forms must give every bit of the project's result, w = 1
+    // included; the vec3 forms x, y and z.
+    const auto vectors = [](const char* row, void (*ours)(), void (*theirs)(), void (*theirs3)()) {
+        ours();
+        theirs();
+        theirs3();
+        for (int n = 0; n < Batch; ++n) {
+            const glm::vec4& g = outGV4[n];
+            if (!sameBits(outV[n], Vector4{g.x, g.y, g.z, g.w})) fail(row, n, "bits");
+            if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
+                fail(row, n, "bits (vec3)");
+        }
+    };
+    vectors("normalize", ourNormalize, glmNormalize, glmNormalize3);
+    vectors("cross", ourCross, glmCross, glmCross3);
 
     ourDot();
     const std::vector<float> ourDots = outF;
-    glmDot();
-    for (int n = 0; n < Batch; ++n)
-        if (!sameBits(ourDots[n], outF[n])) fail("dot", n, "bits");
+    for (auto theirs : {glmDot, glmDot3}) {
+        theirs();
+        for (int n = 0; n < Batch; ++n)
+            if (!sameBits(ourDots[n], outF[n])) fail("dot", n, "bits");
+    }
 
     const auto rotations = [](const char* row, void (*ours)(), void (*theirs)(), bool exact) {
         ours();
@@ -341,9 +367,12 @@ void registerAll() {
     registerPair("math/rotationX", "glm", ourRotate<0>, glmRotate<0, DoubleTrig>);
     registerPair("math/rotationY", "glm", ourRotate<1>, glmRotate<1, DoubleTrig>);
     registerPair("math/rotationZ", "glm", ourRotate<2>, glmRotate<2, DoubleTrig>);
-    // For information only: GLM with its float sine and cosine.
     // Control: GLM's multiply against an identical copy of itself.
     registerPair("control/glm multiply (A/A)", "copy", glmMultiply, glmMultiplyCopy);
+    // For information only: other data layouts and other arithmetic.
+    registerPair("info/normalize(glm vec3 data)", "glm", ourNormalize, glmNormalize3);
+    registerPair("info/cross(glm vec3 data)", "glm", ourCross, glmCross3);
+    registerPair("info/dot(glm vec3 data)", "glm", ourDot, glmDot3);
     registerPair("info/transform(matrix per vector)", "glm", ourTransformEach, glmTransformEach);
     registerPair("info/rotationX(glm float trig)", "glm", ourRotate<0>, glmRotate<0, FloatTrig>);
     registerPair("info/rotationY(glm float trig)", "glm", ourRotate<1>, glmRotate<1, FloatTrig>);

@@ -1,25 +1,54 @@
 #include "draw/mesh.h"
 
+#include <cstring>
+
 #include "draw/emit.h"
 
 namespace {
 
-// Polygons at or beyond the array's end are never read, whatever polygonCount says.
+// The polygons drawn: none for a negative polygonCount, and never one at or
+// beyond the array's end, whatever polygonCount says.
 int polygonsInUse(std::int32_t polygonCount) {
+    if (polygonCount < 0) return 0;
     return polygonCount < MeshMaxPolygons ? polygonCount : MeshMaxPolygons;
 }
 
-static_assert(MeshMaxVertices <= 32768, "every slot must be reachable by a non-negative int16 index");
+static_assert(MeshMaxVertices <= 32768 && (MeshMaxVertices & (MeshMaxVertices - 1)) == 0,
+              "slot numbers must be exactly the 16-bit values without the bits above them");
+static_assert(sizeof(MeshPolygon::indices) == 16, "the indices are read as two 8-byte words");
 
-// A polygon is drawable when its corners fit and every index used names a vertex
-// slot. As an unsigned 16-bit value a negative index is above any slot too, so
-// one comparison per corner covers both ends.
-bool drawable(const MeshPolygon& polygon) {
-    if (polygon.count > PolygonMaxIndices) return false;
-    for (int k = 0; k < polygon.count; ++k) {
-        if (static_cast<std::uint16_t>(polygon.indices[k]) >= MeshMaxVertices) return false;
-    }
-    return true;
+// For each count 0..8, the bits no slot number has (as an unsigned 16-bit
+// value a negative index has the top one), in each index lane the count uses:
+// lanes 0-3 and 4-7, each four read as one 8-byte word.
+struct OutsideBits {
+    std::uint16_t low[PolygonMaxIndices + 1][4], high[PolygonMaxIndices + 1][4];
+};
+constexpr OutsideBits makeOutsideBits() {
+    OutsideBits t{};
+    const auto outside = static_cast<std::uint16_t>(~(MeshMaxVertices - 1));
+    for (int count = 0; count <= PolygonMaxIndices; ++count)
+        for (int k = 0; k < count; ++k) (k < 4 ? t.low[count][k] : t.high[count][k - 4]) = outside;
+    return t;
+}
+constexpr OutsideBits outsideBits = makeOutsideBits();
+
+// Whether the first count indices (count 0..8) all name a vertex slot: the
+// record's eight indices against the bits for the count, with no branch per corner.
+bool indicesInRange(const MeshPolygon& polygon, unsigned count) {
+    std::uint64_t index[2], low, high;
+    std::memcpy(index, polygon.indices, sizeof index);
+    std::memcpy(&low, outsideBits.low[count], sizeof low);
+    std::memcpy(&high, outsideBits.high[count], sizeof high);
+    return ((index[0] & low) | (index[1] & high)) == 0;
+}
+
+// A polygon is skipped when its count is above PolygonMaxIndices or an index
+// it uses names no vertex slot. A negative count uses no index and draws an
+// empty polygon, as a loop up to it would.
+bool skipped(const MeshPolygon& polygon, int count) {
+    if (static_cast<unsigned>(count) <= static_cast<unsigned>(PolygonMaxIndices))
+        return !indicesInRange(polygon, static_cast<unsigned>(count));
+    return count > 0;
 }
 
 // Each polygon is one filled polygon whose corners go straight from the shared
@@ -28,13 +57,14 @@ bool drawable(const MeshPolygon& polygon) {
 // meshes is this loop, so it is kept free of anything the hand-written
 // glBegin/glVertex loop would not do, apart from the check above.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
-    const int inUse = polygonsInUse(polygonCount);
-    for (int p = 0; p < inUse; ++p) {
-        const MeshPolygon& polygon = polygons[p];
-        if (!drawable(polygon)) continue;
+    const MeshPolygon* const end = polygons + polygonsInUse(polygonCount);
+    for (const MeshPolygon* next = polygons; next < end; ++next) {
+        const MeshPolygon& polygon = *next;
+        const int count = polygon.count;
+        if (__builtin_expect(skipped(polygon, count), false)) continue;
         glBegin(GL_POLYGON);
         emitNormal(polygon.normal);
-        for (int k = 0; k < polygon.count; ++k) emitVertex(vertices[polygon.indices[k]]);
+        for (int k = 0; k < count; ++k) emitVertex(vertices[polygon.indices[k]]);
         glEnd();
     }
 }
@@ -48,14 +78,16 @@ void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
-    const int inUse = polygonsInUse(mesh->polygonCount);
-    for (int p = 0; p < inUse; ++p) {
-        const MeshPolygon& polygon = mesh->polygons[p];
-        if (!drawable(polygon)) continue;
+    const MeshPolygon* const end = mesh->polygons + polygonsInUse(mesh->polygonCount);
+    for (const MeshPolygon* next = mesh->polygons; next < end; ++next) {
+        const MeshPolygon& polygon = *next;
+        const int count = polygon.count;
+        if (__builtin_expect(skipped(polygon, count), false)) continue;
         glBegin(GL_POLYGON);
-        for (int k = 0; k < polygon.count; ++k) {
-            emitNormal(mesh->normals[polygon.indices[k]]);
-            emitVertex(mesh->vertices[polygon.indices[k]]);
+        for (int k = 0; k < count; ++k) {
+            const int i = polygon.indices[k];
+            emitNormal(mesh->normals[i]);
+            emitVertex(mesh->vertices[i]);
         }
         glEnd();
     }
