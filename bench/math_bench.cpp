@@ -3,7 +3,9 @@
 // two sides' outputs are compared before anything is timed.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,35 +35,46 @@ Matrix4 fromGlm(const glm::mat4& g) {
     return m;
 }
 
+// A batch of Batch values that starts at the same place within a 4 KiB page
+// for its role (0: first input, 1: second input, 2: output) on both sides, so
+// where loads and stores fall relative to each other (4K aliasing) is the
+// same for the project and for GLM. Never freed.
+template <class T>
+T* placed(int role) {
+    const std::size_t offset = 1024 * static_cast<std::size_t>(role);
+    void* base = std::aligned_alloc(4096, (offset + Batch * sizeof(T) + 4095) / 4096 * 4096);
+    T* p = reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+    for (int n = 0; n < Batch; ++n) new (p + n) T{};
+    return p;
+}
+
 struct Inputs {
-    std::vector<Matrix4> a, b;
-    std::vector<glm::mat4> ga, gb;
-    std::vector<Vector4> u, v;
-    std::vector<glm::vec4> gu4, gv4;
-    std::vector<glm::vec3> gu, gv;
-    std::vector<float> angles;
+    Matrix4 *a = placed<Matrix4>(0), *b = placed<Matrix4>(1);
+    glm::mat4 *ga = placed<glm::mat4>(0), *gb = placed<glm::mat4>(1);
+    Vector4 *u = placed<Vector4>(0), *v = placed<Vector4>(1);
+    glm::vec4 *gu4 = placed<glm::vec4>(0), *gv4 = placed<glm::vec4>(1);
+    glm::vec3 *gu = placed<glm::vec3>(0), *gv = placed<glm::vec3>(1);
+    float* angles = placed<float>(0);
 };
 
 Inputs makeInputs() {
     Inputs in;
     const auto f = randomFloats(Batch * 32, 1u, -2, 2);
     const auto w = randomFloats(Batch * 8, 2u, -100, 100);
-    in.angles = randomFloats(Batch, 3u, -3.2f, 3.2f);
+    const auto angles = randomFloats(Batch, 3u, -3.2f, 3.2f);
     for (int n = 0; n < Batch; ++n) {
-        Matrix4 a, b;
-        std::memcpy(a.m, &f[n * 32], sizeof a.m);
-        std::memcpy(b.m, &f[n * 32 + 16], sizeof b.m);
-        in.a.push_back(a);
-        in.b.push_back(b);
-        in.ga.push_back(toGlm(a));
-        in.gb.push_back(toGlm(b));
+        std::memcpy(in.a[n].m, &f[n * 32], sizeof in.a[n].m);
+        std::memcpy(in.b[n].m, &f[n * 32 + 16], sizeof in.b[n].m);
+        in.ga[n] = toGlm(in.a[n]);
+        in.gb[n] = toGlm(in.b[n]);
         const float* x = &w[n * 8];
-        in.u.push_back(Vector4{x[0], x[1], x[2], x[3]});
-        in.v.push_back(Vector4{x[4], x[5], x[6], x[7]});
-        in.gu4.push_back(glm::vec4(x[0], x[1], x[2], x[3]));
-        in.gv4.push_back(glm::vec4(x[4], x[5], x[6], x[7]));
-        in.gu.push_back(glm::vec3(x[0], x[1], x[2]));
-        in.gv.push_back(glm::vec3(x[4], x[5], x[6]));
+        in.u[n] = Vector4{x[0], x[1], x[2], x[3]};
+        in.v[n] = Vector4{x[4], x[5], x[6], x[7]};
+        in.gu4[n] = glm::vec4(x[0], x[1], x[2], x[3]);
+        in.gv4[n] = glm::vec4(x[4], x[5], x[6], x[7]);
+        in.gu[n] = glm::vec3(x[0], x[1], x[2]);
+        in.gv[n] = glm::vec3(x[4], x[5], x[6]);
+        in.angles[n] = angles[n];
     }
     return in;
 }
@@ -69,24 +82,22 @@ Inputs makeInputs() {
 const Inputs inputs = makeInputs();
 
 // Output batches; one per type, shared by both sides.
-std::vector<Matrix4> outM(Batch);
-std::vector<glm::mat4> outGM(Batch);
-std::vector<Vector4> outV(Batch);
-std::vector<glm::vec4> outGV4(Batch);
-std::vector<glm::vec3> outGV(Batch);
-std::vector<float> outF(Batch);
+Matrix4* const outM = placed<Matrix4>(2);
+glm::mat4* const outGM = placed<glm::mat4>(2);
+Vector4* const outV = placed<Vector4>(2);
+glm::vec4* const outGV4 = placed<glm::vec4>(2);
+glm::vec3* const outGV = placed<glm::vec3>(2);
+float* const outF = placed<float>(2);
 
 // The optimiser may not assume anything about the inputs between batches, nor
 // drop the stores of the outputs.
 template <class T>
-const T* fresh(const std::vector<T>& v) {
-    const T* p = v.data();
+T* fresh(T* p) {
     benchmark::DoNotOptimize(p);
     return p;
 }
 template <class T>
-T* kept(std::vector<T>& v) {
-    T* p = v.data();
+T* kept(T* p) {
     benchmark::DoNotOptimize(p);
     return p;
 }
@@ -328,7 +339,7 @@ void checkAgreement() {
     vectors("cross", ourCross, glmCross, glmCross3);
 
     ourDot();
-    const std::vector<float> ourDots = outF;
+    const std::vector<float> ourDots(outF, outF + Batch);
     for (auto theirs : {glmDot, glmDot3}) {
         theirs();
         for (int n = 0; n < Batch; ++n)

@@ -1,4 +1,5 @@
-// The matrix operations give the same bits as the plain loops that define them,
+// The matrix and vector operations give the same bits as the plain code that
+// defines them,
 // over many random inputs mixed with signed zeros, infinities, NaN and
 // subnormals: however the code is written for speed, every sum still starts
 // from 0 and runs in index order.
@@ -56,6 +57,30 @@ Matrix4 loopRotation(int axis, float angle) {
     return r;
 }
 
+Vector4 plainNormalize(Vector4 v) {
+    float sum = 0.0f;
+    sum += v.x * v.x;
+    sum += v.y * v.y;
+    sum += v.z * v.z;
+    const float len = floatSqrt(sum);
+    if (len != 0.0f) {
+        const float f = 1.0f / len;
+        v.x *= f;
+        v.y *= f;
+        v.z *= f;
+    }
+    v.w = 1.0f;
+    return v;
+}
+
+float plainDot(const Vector4& a, const Vector4& b) {
+    float sum = 0.0f;
+    sum += a.x * b.x;
+    sum += a.y * b.y;
+    sum += a.z * b.z;
+    return sum;
+}
+
 template <class T>
 bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -86,6 +111,18 @@ TEST(MatrixBits, ProductsAndTransformsMatchTheDefiningLoops) {
         const Vector4 v{f.next(), f.next(), f.next(), f.next()};
         ASSERT_TRUE(sameBits(multiply(a, b), loopMultiply(a, b))) << "multiply, input " << n;
         ASSERT_TRUE(sameBits(transform(a, v), loopTransform(a, v))) << "transform, input " << n;
+    }
+}
+
+TEST(VectorBits, NormalizeAndDotMatchTheirDefinitions) {
+    Floats f;
+    for (int n = 0; n < 20000; ++n) {
+        // Every fourth vector tiny, so its sum of squares may underflow to 0.
+        const float s = n % 4 == 0 ? 1e-25f : 1.0f;
+        const Vector4 u{s * f.next(), s * f.next(), s * f.next(), f.next()};
+        const Vector4 v{f.next(), f.next(), f.next(), f.next()};
+        ASSERT_TRUE(sameBits(normalize(u), plainNormalize(u))) << "normalize, input " << n;
+        ASSERT_TRUE(sameBits(dot(u, v), plainDot(u, v))) << "dot, input " << n;
     }
 }
 
