@@ -64,7 +64,8 @@ void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32
         if (__builtin_expect(skipped(polygon, count), false)) continue;
         glBegin(GL_POLYGON);
         emitNormal(polygon.normal);
-        for (int k = 0; k < count; ++k) emitVertex(vertices[polygon.indices[k]]);
+#pragma GCC unroll 8
+        for (int k = 0; k < PolygonMaxIndices && k < count; ++k) emitVertex(vertices[polygon.indices[k]]);
         glEnd();
     }
 }
@@ -84,7 +85,8 @@ void drawSmoothMeshShaded(const SmoothMesh* mesh) {
         const int count = polygon.count;
         if (__builtin_expect(skipped(polygon, count), false)) continue;
         glBegin(GL_POLYGON);
-        for (int k = 0; k < count; ++k) {
+#pragma GCC unroll 8
+        for (int k = 0; k < PolygonMaxIndices && k < count; ++k) {
             const int i = polygon.indices[k];
             emitNormal(mesh->normals[i]);
             emitVertex(mesh->vertices[i]);
