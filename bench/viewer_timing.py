@@ -17,24 +17,14 @@ import json
 import os
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests"))
+from xsession import Xvfb  # noqa: E402  the project's one way to start an X server
+
 TITLES = {"viewer": "^Quorvane - Computer Science$", "hand": "^hand-written frame$"}
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd, "rb") as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        xvfb.kill()
-        raise SystemExit("Xvfb did not start")
-    return xvfb, ":" + number.decode()
 
 
 def cpu_seconds(pid):
@@ -85,18 +75,14 @@ def main():
 
     programs = {"viewer": a.viewer, "hand": a.hand}
     got = {name: {"intervals": [], "draws": [], "cpu": 0.0} for name in programs}
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display)
-    try:
+    with Xvfb() as xvfb:
         for r in range(a.rounds):
             for name in (("viewer", "hand") if r % 2 == 0 else ("hand", "viewer")):
-                intervals, draws, cpu = stretch(programs[name], TITLES[name], a.shim, env, a.warmup, a.seconds)
+                intervals, draws, cpu = stretch(programs[name], TITLES[name], a.shim, xvfb.env(), a.warmup,
+                                                a.seconds)
                 got[name]["intervals"] += intervals
                 got[name]["draws"] += draws
                 got[name]["cpu"] += cpu
-    finally:
-        xvfb.kill()
-        xvfb.wait()
 
     result = {"rounds": a.rounds, "seconds": a.seconds}
     for name, g in got.items():

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "draw/checks.h"
 #include "draw/color.h"
 #include "draw/emit.h"
 
@@ -30,33 +31,35 @@ inline Point3 pointOf(const EllipseFrame& e, int i, int count) {
                   0.0f};
 }
 
-// One primitive over the EllipseSegments points. Each point goes to OpenGL as
-// it is computed: the same calls and values as making the list and then
-// drawing it, but the sine and cosine of one point overlap the call for the
-// one before instead of running as a separate pass.
+// One primitive over the EllipseSegments points, each passed to OpenGL as it
+// is computed: the calls and values of drawing makeEllipsePoints' list.
 void emitEllipse(GLenum mode, float x1, float y1, float x2, float y2) {
     const EllipseFrame e = frameOf(x1, y1, x2, y2);
-    glBegin(mode);
-    for (int i = 0; i < EllipseSegments; ++i) emitVertex(pointOf(e, i, EllipseSegments));
-    glEnd();
+    emitPrimitive(mode, EllipseSegments, [&e](int i) { emitVertex(pointOf(e, i, EllipseSegments)); });
 }
 
 }  // namespace
 
 void makeEllipsePoints(float x1, float y1, float x2, float y2, Point3* out, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
     const EllipseFrame e = frameOf(x1, y1, x2, y2);
     for (int i = 0; i < count; ++i) out[i] = pointOf(e, i, count);
 }
 
 // The outline is drawClosedPolyline of the points, the fill fillPolygon of them in color.
-void drawEllipse(float x1, float y1, float x2, float y2) { emitEllipse(GL_LINE_LOOP, x1, y1, x2, y2); }
+void drawEllipse(float x1, float y1, float x2, float y2) {
+    TOOLKIT_OPERATION();
+    emitEllipse(GL_LINE_LOOP, x1, y1, x2, y2);
+}
 
 void drawEllipse(float x1, float y1, float x2, float y2, Color3 color) {
+    TOOLKIT_OPERATION();
     setColor(color);
     drawEllipse(x1, y1, x2, y2);
 }
 
 void fillEllipse(float x1, float y1, float x2, float y2, Color3 color) {
+    TOOLKIT_OPERATION();
     setColor(color);
     emitEllipse(GL_POLYGON, x1, y1, x2, y2);
 }

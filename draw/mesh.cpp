@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "draw/checks.h"
 #include "draw/emit.h"
 
 namespace {
@@ -51,46 +52,56 @@ bool skipped(const MeshPolygon& polygon, int count) {
     return count > 0;
 }
 
-// Each polygon is one filled polygon whose corners go straight from the shared
-// arrays to OpenGL: the calls and values of gathering them into a local list
-// and filling that, without the copy or a call per polygon. Drawing large
-// meshes is this loop, so it is kept free of anything the hand-written
-// glBegin/glVertex loop would not do, apart from the check above.
+// Each drawable polygon is one filled polygon whose corners go straight from
+// the shared arrays to OpenGL: the calls and values of gathering them into a
+// local list and filling that. Drawing large meshes is this loop, so it does
+// nothing a hand-written glBegin/glVertex loop would not, apart from the check.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
+    TOOLKIT_CHECK(checkPolygonCount(polygonCount));
     const MeshPolygon* const end = polygons + polygonsInUse(polygonCount);
     for (const MeshPolygon* next = polygons; next < end; ++next) {
         const MeshPolygon& polygon = *next;
         const int count = polygon.count;
-        if (__builtin_expect(skipped(polygon, count), false)) continue;
-        glBegin(GL_POLYGON);
-        emitNormal(polygon.normal);
-#pragma GCC unroll 8
-        for (int k = 0; k < PolygonMaxIndices && k < count; ++k) emitVertex(vertices[polygon.indices[k]]);
-        glEnd();
+        if (__builtin_expect(skipped(polygon, count), false)) {
+            TOOLKIT_CHECK(reportSkippedPolygon(static_cast<int>(next - polygons), polygon));
+            continue;
+        }
+        emitCorners(
+            GL_POLYGON, [&polygon] { emitNormal(polygon.normal); }, count,
+            [vertices, &polygon](int k) { emitVertex(vertices[polygon.indices[k]]); });
     }
 }
 
 }  // namespace
 
-void drawFlatMesh(const FlatMesh* mesh) { drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount); }
+void drawFlatMesh(const FlatMesh* mesh) {
+    TOOLKIT_OPERATION();
+    drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
+}
 
 void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
+    TOOLKIT_OPERATION();
     drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
+    TOOLKIT_OPERATION();
+    TOOLKIT_CHECK(checkPolygonCount(mesh->polygonCount));
+    const Point3* vertices = mesh->vertices;
+    const Vector4* normals = mesh->normals;
     const MeshPolygon* const end = mesh->polygons + polygonsInUse(mesh->polygonCount);
     for (const MeshPolygon* next = mesh->polygons; next < end; ++next) {
         const MeshPolygon& polygon = *next;
         const int count = polygon.count;
-        if (__builtin_expect(skipped(polygon, count), false)) continue;
-        glBegin(GL_POLYGON);
-#pragma GCC unroll 8
-        for (int k = 0; k < PolygonMaxIndices && k < count; ++k) {
-            const int i = polygon.indices[k];
-            emitNormal(mesh->normals[i]);
-            emitVertex(mesh->vertices[i]);
+        if (__builtin_expect(skipped(polygon, count), false)) {
+            TOOLKIT_CHECK(reportSkippedPolygon(static_cast<int>(next - mesh->polygons), polygon));
+            continue;
         }
-        glEnd();
+        const std::int16_t* indices = polygon.indices;
+        emitCorners(
+            GL_POLYGON, [] {}, count, [vertices, normals, indices](int k) {
+                emitNormal(normals[indices[k]]);
+                emitVertex(vertices[indices[k]]);
+            });
     }
 }

@@ -1,6 +1,6 @@
 // The viewer's callbacks driven by any sequence of mouse buttons, motion,
 // keys, timer and display frames, with window coordinates anywhere in X11's
-// 16-bit range. After every frame both camera angles lie within +-1.4137167
+// 16-bit range. After every frame both camera angles lie within +-AngleLimitStored
 // (81 degrees as a float), the eye is finite, 700 units from the origin and on
 // the positive-Z side, and the frame's matrices and primitives are balanced.
 //
@@ -16,14 +16,12 @@
 #include "scene/bouncing_face.h"
 #include "shell/viewer.h"
 #include "standin/standin.h"
-#include "tests/unit/viewer_state.h"
 
 namespace {
 
-constexpr float Limit = 1.4137167f;
 constexpr int MaxEvents = 4096;
 
-bool within(float angle) { return angle >= -Limit && angle <= Limit; }
+bool within(float angle) { return angle >= -AngleLimitStored && angle <= AngleLimitStored; }
 
 void checkFrame() {
     if (!within(elevation) || !within(azimuth)) fuzzFail("a camera angle left +-1.4137167");
@@ -40,7 +38,7 @@ void checkFrame() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    resetViewerGlobals();
+    resetViewer();
     resetStandIn(GlMode::Trace);
     for (int e = 0; e < MaxEvents && in.left() > 0; ++e) {
         const long framesBefore = glState.swaps;

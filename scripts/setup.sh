@@ -16,7 +16,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  python3 valgrind libbenchmark-tools python3-scipy
+  python3 python3-pytest valgrind libpng-dev libbenchmark-tools python3-scipy
 )
 
 case "${1:-}" in

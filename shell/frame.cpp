@@ -6,6 +6,7 @@
 #include "scene/bouncing_face.h"
 #include "shell/axes.h"
 #include "shell/camera.h"
+#include "shell/scene_checks.h"
 
 int framePeriodMs = 20;
 
@@ -20,7 +21,7 @@ void displayFrame() {
     updateCamera();
     drawAxes(1);
     glPushMatrix();
-    scene();
+    runScene(scene);
     glPopMatrix();
     drawAxes(2);
     glutSwapBuffers();
@@ -32,4 +33,14 @@ void onTimer(int) {
     glutTimerFunc(static_cast<unsigned>(framePeriodMs), onTimer, 0);
 }
 
+void onMouseDrag(int x, int y) {
+    recordDrag(x, y);
+    displayFrame();
+}
+
 void setFramePeriod(int milliseconds) { framePeriodMs = milliseconds; }
+
+void resetFrameLoop() {
+    framePeriodMs = 20;
+    scene = drawBouncingFace;
+}

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "scene/bouncing_face.h"
-#include "shell/camera.h"
+#include "shell/viewer.h"
 #include "standin/standin.h"
 
 SwapRecord swapRecord;
@@ -120,11 +120,7 @@ void RenderTest::SetUp() {
     glClearColor(0.9f, 0.9f, 1.0f, 0.0f);
     glViewport(0, 0, FrameWidth, FrameHeight);
 
-    dragMode = DragMode::Idle;
-    pressX = pressY = dragX = dragY = 0;
-    elevation = azimuth = committedElevation = committedAzimuth = 0;
-    bounceVelocity = 10;
-    bouncePosition = 0;
+    resetViewer();
     swapRecord = SwapRecord{};
     resetStandIn();
     onEachCall(watchGlut);

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "standin/standin.h"
 #include "scene/bouncing_face.h"
+#include "shell/viewer.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -17,8 +18,7 @@ namespace {
 class BouncingFace : public ::testing::Test {
 protected:
     void SetUp() override {
-        bounceVelocity = 10;
-        bouncePosition = 0;
+        resetViewer();
         resetStandIn();
     }
     void TearDown() override { resetStandIn(); }

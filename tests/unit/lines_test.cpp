@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "standin/standin.h"
 #include "geom_expect.h"
+#include "standin/standin.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "scene/bouncing_face.h"
 #include "shell_fixture.h"
 
 namespace {

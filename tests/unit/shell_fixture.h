@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/viewer.h"
 #include "standin/standin.h"
-#include "viewer_state.h"
 
 inline void resetViewerState() {
-    resetViewerGlobals();
+    resetViewer();
     resetStandIn();
 }
 
