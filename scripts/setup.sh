@@ -10,12 +10,13 @@ run_packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils imagemagick
 )
+# compare.py (libbenchmark-tools) imports scipy without depending on it.
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
 test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  python3 python3-pytest valgrind libpng-dev
+  python3 python3-pytest valgrind libpng-dev libbenchmark-tools python3-scipy
 )
 
 case "${1:-}" in
