@@ -4,6 +4,7 @@ pictures decoded into pixel rows. Used by scripts/web.sh and the browser tests.
 
     python3 web/browser.py screenshot BUILD_DIR OUT.png [PAGE]
     python3 web/browser.py serve BUILD_DIR [PORT]
+    python3 web/browser.py measure BUILD_DIR [SECONDS]   frame times, in real time
 """
 import base64
 import json
@@ -28,6 +29,8 @@ CHROMIUM_FLAGS = [
     "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-extensions",
     "--hide-scrollbars", "--mute-audio",
+    # The page is the only one and is never hidden: no timer may be throttled.
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
 ]
 # Room for the page: heading, 640 x 480 canvas, one line of help.
 WINDOW_SIZE = (672, 580)
@@ -403,10 +406,49 @@ def save_page_screenshot(build_dir, out_path, page="index.html", budget_ms=2000)
         shutil.rmtree(profile, ignore_errors=True)
 
 
+# Times every timer callback of the page (a viewer frame and its re-arm) and
+# when each started.
+FRAME_TIMER = """
+window.quorvaneTimers = [];
+(function() {
+  var setTimeoutOriginal = window.setTimeout;
+  window.setTimeout = function(callback, delay) {
+    var rest = Array.prototype.slice.call(arguments, 2);
+    return setTimeoutOriginal.call(window, function() {
+      var start = performance.now();
+      callback.apply(this, rest);
+      window.quorvaneTimers.push([start, performance.now() - start]);
+    }, delay);
+  };
+})();
+"""
+
+
+def measure(build_dir, seconds=10, page="index.html"):
+    """Runs the page in real time and returns the frames a second, the median
+    time between timer frames and the median time of one timer frame, in ms."""
+    with Server(build_dir) as server, Browser() as browser:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
+        browser.call("Page.navigate", url=server.url + page)
+        time.sleep(2)  # loading and the first frames
+        browser.evaluate("window.quorvaneTimers.length = 0")
+        time.sleep(seconds)
+        timers = browser.evaluate("window.quorvaneTimers")
+    starts = [t[0] for t in timers]
+    intervals = sorted(b - a for a, b in zip(starts, starts[1:]))
+    durations = sorted(t[1] for t in timers)
+    return {"frames_per_second": len(timers) / seconds,
+            "median_interval_ms": intervals[len(intervals) // 2],
+            "median_frame_ms": durations[len(durations) // 2]}
+
+
 def main(argv):
     if len(argv) >= 3 and argv[0] == "screenshot":
         page = argv[3] if len(argv) > 3 else "index.html"
         save_page_screenshot(argv[1], argv[2], page)
+        return 0
+    if len(argv) >= 2 and argv[0] == "measure":
+        print(json.dumps(measure(argv[1], float(argv[2]) if len(argv) > 2 else 10)))
         return 0
     if len(argv) >= 2 and argv[0] == "serve":
         server = Server(argv[1], int(argv[2]) if len(argv) > 2 else None)
