@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "counting_gl.h"
 #include "draw/draw.h"
 #include "hand_frame.h"
 #include "pairs.h"
 #include "scene/bouncing_face.h"
 #include "shell/viewer.h"
+#include "standin/standin.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 
 #include "draw/emit.h"
 
-void setColor(float r, float g, float b) { glColor3f(r, g, b); }
+void setColor(float r, float g, float b) { emitColor(Color3{r, g, b}); }
 
 void setColor(Color3 color) { emitColor(color); }

@@ -30,15 +30,11 @@ inline Point3 pointOf(const EllipseFrame& e, int i, int count) {
                   0.0f};
 }
 
-// One primitive over the EllipseSegments points. Each point goes to OpenGL as
-// it is computed: the same calls and values as making the list and then
-// drawing it, but the sine and cosine of one point overlap the call for the
-// one before instead of running as a separate pass.
+// One primitive over the EllipseSegments points, each passed to OpenGL as it
+// is computed: the calls and values of drawing makeEllipsePoints' list.
 void emitEllipse(GLenum mode, float x1, float y1, float x2, float y2) {
     const EllipseFrame e = frameOf(x1, y1, x2, y2);
-    glBegin(mode);
-    for (int i = 0; i < EllipseSegments; ++i) emitVertex(pointOf(e, i, EllipseSegments));
-    glEnd();
+    emitPrimitive(mode, EllipseSegments, [&e](int i) { emitVertex(pointOf(e, i, EllipseSegments)); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "geom/values.h"
 
-// Points the drawing operations use; they keep them in a local list.
+// Points per ellipse, for the outline and the fill alike.
 constexpr int EllipseSegments = 100;
 
 // Writes count points of the ellipse, counter-clockwise from angle 0 at

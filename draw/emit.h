@@ -1,5 +1,7 @@
-// Internal to the toolkit: the few OpenGL calls every drawing operation ends in.
-// Each emit* call that takes a mode is one complete glBegin ... glEnd pair.
+// Internal to the toolkit: the one way every drawing operation reaches OpenGL.
+// emitPrimitive is the only place that opens and closes a primitive;
+// emitVertex, emitColor and emitNormal are the only places that pass a vertex,
+// a colour or a normal.
 #pragma once
 
 #include <GL/gl.h>
@@ -7,32 +9,32 @@
 #include "geom/values.h"
 
 inline void emitVertex(Point3 p) { glVertex3f(p.x, p.y, p.z); }
-inline void emitNormal(Vector4 n) { glNormal3f(n.x, n.y, n.z); }
+inline void emitNormal(Vector4 n) { glNormal3f(n.x, n.y, n.z); }  // w is not passed
 inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
 
-// Calls each(i) for i = 0 .. count-1 in order; nothing for count <= 0.
-// Two calls per pass: the loop's own compare and branch cost half as much per
-// vertex, and where the compiler happens to place the loop matters much less.
-// (A one-vertex loop that straddled a 32-byte boundary ran up to 20% slower
-// than the same loop aligned; this form is as fast as an aligned hand loop.)
-template <class Each>
-inline void forEachIndex(int count, Each each) {
+// One primitive: glBegin(mode), first(), each(i) for i = 0 .. count-1 in
+// order, glEnd(). For count <= 0 the primitive holds what first() issues only.
+// The loop makes two calls per pass (see docs/performance.md).
+template <class First, class Each>
+inline void emitPrimitive(GLenum mode, First first, int count, Each each) {
+    glBegin(mode);
+    first();
     int i = 0;
     for (; i + 1 < count; i += 2) {
         each(i);
         each(i + 1);
     }
     if (i < count) each(i);
-}
-
-// Emits the vertices of points[0 .. count-1] in order; nothing for count <= 0.
-inline void emitVertices(const Point3* points, int count) {
-    forEachIndex(count, [points](int i) { emitVertex(points[i]); });
-}
-
-// One primitive of the given mode over points[0 .. count-1]; empty for count <= 0.
-inline void emitPrimitive(GLenum mode, const Point3* points, int count) {
-    glBegin(mode);
-    emitVertices(points, count);
     glEnd();
+}
+
+// The same with nothing before the first element.
+template <class Each>
+inline void emitPrimitive(GLenum mode, int count, Each each) {
+    emitPrimitive(mode, [] {}, count, each);
+}
+
+// One primitive over the vertices points[0 .. count-1].
+inline void emitPrimitive(GLenum mode, const Point3* points, int count) {
+    emitPrimitive(mode, count, [points](int i) { emitVertex(points[i]); });
 }

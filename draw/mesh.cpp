@@ -22,20 +22,18 @@ bool drawable(const MeshPolygon& polygon) {
     return true;
 }
 
-// Each polygon is one filled polygon whose corners go straight from the shared
-// arrays to OpenGL: the calls and values of gathering them into a local list
-// and filling that, without the copy or a call per polygon. Drawing large
-// meshes is this loop, so it is kept free of anything the hand-written
-// glBegin/glVertex loop would not do, apart from the check above.
+// Each drawable polygon is one filled polygon whose corners go straight from
+// the shared arrays to OpenGL: the calls and values of gathering them into a
+// local list and filling that. Drawing large meshes is this loop, so it does
+// nothing a hand-written glBegin/glVertex loop would not, apart from the check.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
     const int inUse = polygonsInUse(polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = polygons[p];
         if (!drawable(polygon)) continue;
-        glBegin(GL_POLYGON);
-        emitNormal(polygon.normal);
-        for (int k = 0; k < polygon.count; ++k) emitVertex(vertices[polygon.indices[k]]);
-        glEnd();
+        emitPrimitive(
+            GL_POLYGON, [&polygon] { emitNormal(polygon.normal); }, polygon.count,
+            [vertices, &polygon](int k) { emitVertex(vertices[polygon.indices[k]]); });
     }
 }
 
@@ -48,15 +46,16 @@ void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
+    const Point3* vertices = mesh->vertices;
+    const Vector4* normals = mesh->normals;
     const int inUse = polygonsInUse(mesh->polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = mesh->polygons[p];
         if (!drawable(polygon)) continue;
-        glBegin(GL_POLYGON);
-        for (int k = 0; k < polygon.count; ++k) {
-            emitNormal(mesh->normals[polygon.indices[k]]);
-            emitVertex(mesh->vertices[polygon.indices[k]]);
-        }
-        glEnd();
+        const std::int16_t* indices = polygon.indices;
+        emitPrimitive(GL_POLYGON, polygon.count, [vertices, normals, indices](int k) {
+            emitNormal(normals[indices[k]]);
+            emitVertex(vertices[indices[k]]);
+        });
     }
 }

@@ -8,13 +8,18 @@
 - the relative links and pictures of the guides and of the README's Toolkit
   section lead to files;
 - a code block after <!-- file: PATH --> is that whole file, and one after
-  <!-- from: PATH --> appears in it word for word.
+  <!-- from: PATH --> appears in it word for word (lines compared without
+  their indentation);
+- every shell block of docs/your-scene.md is marked from: a script the tests
+  run, so each command the guide gives is one a test runs.
 """
 import os
 import re
 import sys
 
-GUIDES = ['docs/toolkit.md', 'docs/your-scene.md', 'docs/gallery/README.md', 'README.md']
+GUIDES = ['docs/toolkit.md', 'docs/your-scene.md', 'docs/gallery/README.md', 'examples/README.md', 'README.md']
+# Guides whose shell commands must all be quoted from scripts the tests run.
+RUN_GUIDES = ['docs/your-scene.md']
 # The README's other sections belong to other topics; only its Toolkit section is checked.
 README_SECTION = re.compile(r'^## Toolkit\n.*?(?=^## |\Z)', re.M | re.S)
 
@@ -86,6 +91,18 @@ def check_gallery_shown(root, problems):
             problems.append('docs/toolkit.md does not show gallery/%s' % page)
 
 
+def dedent(text):
+    return '\n'.join(line.strip() for line in text.split('\n'))
+
+
+def check_commands_run(root, problems):
+    for guide in RUN_GUIDES:
+        text = read_guide(root, guide)
+        for before in re.findall(r'(.*)\n```sh\n', text):
+            if not re.match(r'<!-- from: \S+ -->$', before):
+                problems.append('%s: a shell block is not marked from: the script that runs it' % guide)
+
+
 def check_code_blocks(root, problems):
     for guide in GUIDES:
         text = read_guide(root, guide)
@@ -93,7 +110,7 @@ def check_code_blocks(root, problems):
             source = open(os.path.join(root, path)).read()
             if kind == 'file' and block != source:
                 problems.append('%s: the block marked file: %s is not that file' % (guide, path))
-            if kind == 'from' and block not in source:
+            if kind == 'from' and dedent(block) not in dedent(source):
                 problems.append('%s: the block marked from: %s is not in that file' % (guide, path))
         marked = len(re.findall(r'<!-- (?:file|from): ', text))
         blocks = len(re.findall(r'<!-- (file|from): (\S+) -->\n```', text))
@@ -110,6 +127,7 @@ def main(argv):
     check_links(root, problems)
     check_gallery_shown(root, problems)
     check_code_blocks(root, problems)
+    check_commands_run(root, problems)
     for p in problems:
         print('FAIL', p)
     return 1 if problems else 0

@@ -1,6 +1,6 @@
 // The viewer's callbacks driven by any sequence of mouse buttons, motion,
 // keys, timer and display frames, with window coordinates anywhere in X11's
-// 16-bit range. After every frame both camera angles lie within +-1.4137167
+// 16-bit range. After every frame both camera angles lie within +-AngleLimitStored
 // (81 degrees as a float), the eye is finite, 700 units from the origin and on
 // the positive-Z side, and the frame's matrices and primitives are balanced.
 //
@@ -11,38 +11,37 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gl_sink.h"
+#include "fail.h"
 #include "input.h"
 #include "scene/bouncing_face.h"
 #include "shell/viewer.h"
-#include "tests/unit/viewer_state.h"
+#include "standin/standin.h"
 
 namespace {
 
-constexpr float Limit = 1.4137167f;
 constexpr int MaxEvents = 4096;
 
-bool within(float angle) { return angle >= -Limit && angle <= Limit; }
+bool within(float angle) { return angle >= -AngleLimitStored && angle <= AngleLimitStored; }
 
 void checkFrame() {
     if (!within(elevation) || !within(azimuth)) fuzzFail("a camera angle left +-1.4137167");
     if (!within(committedElevation) || !within(committedAzimuth)) fuzzFail("a committed angle left +-1.4137167");
-    const double* eye = glSink.eye;
+    const double* eye = glState.lookAtEye;
     if (!std::isfinite(eye[0]) || !std::isfinite(eye[1]) || !std::isfinite(eye[2])) fuzzFail("the eye is not finite");
     const double r = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     if (std::fabs(r - 700.0) > 1e-3) fuzzFail("the eye left the sphere of radius 700");
     if (!(eye[2] > 0)) fuzzFail("the eye left the positive-Z side");
-    if (glSink.inPrimitive || glSink.matrixDepth != 0) fuzzFail("a frame left GL state unbalanced");
+    if (glState.inPrimitive || glState.modelViewDepth != 1 || glState.projectionDepth != 1) fuzzFail("a frame left GL state unbalanced");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    resetViewerGlobals();
-    resetGlSink();
+    resetViewer();
+    resetStandIn(GlMode::Trace);
     for (int e = 0; e < MaxEvents && in.left() > 0; ++e) {
-        const long framesBefore = glSink.frames;
+        const long framesBefore = glState.swaps;
         switch (in.u8() % 5) {
         case 0: {
             const int button = in.u8();
@@ -65,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: onTimer(0); break;
         default: displayFrame(); break;
         }
-        if (glSink.frames != framesBefore) checkFrame();
+        if (glState.swaps != framesBefore) checkFrame();
     }
     return 0;
 }

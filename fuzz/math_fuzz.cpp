@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "geom/types.h"
-#include "gl_sink.h"
+#include "fail.h"
 #include "input.h"
 
 namespace {

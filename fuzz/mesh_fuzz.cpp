@@ -18,8 +18,9 @@
 #include <GL/gl.h>
 
 #include "draw/mesh.h"
-#include "gl_sink.h"
+#include "fail.h"
 #include "input.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -100,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected.end();
     }
 
-    resetGlSink();
+    resetStandIn(GlMode::Trace);
     switch (form) {
     case 0: drawFlatMesh(flat); break;
     case 1: drawSmoothMeshFaceted(smooth); break;
     default: drawSmoothMeshShaded(smooth); break;
     }
-    if (glSink.inPrimitive) fuzzFail("a mesh left a primitive open");
-    if (glSink.trace.hash != expected.hash) fuzzFail("the mesh drew other polygons than its drawable ones");
+    if (glState.inPrimitive) fuzzFail("a mesh left a primitive open");
+    if (glTrace.hash != expected.hash) fuzzFail("the mesh drew other polygons than its drawable ones");
     return 0;
 }

@@ -25,8 +25,9 @@
 
 #include "draw/points2d.h"
 #include "draw/polygons.h"
-#include "gl_sink.h"
+#include "fail.h"
 #include "input.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected.end();
     }
 
-    resetGlSink();
+    resetStandIn(GlMode::Trace);
     bool threw = false;
     try {
         switch (op) {
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         threw = true;
     }
     if (threw != throws) fuzzFail(throws ? "a negative count did not throw" : "a drawable count threw");
-    if (glSink.inPrimitive) fuzzFail("a primitive was left open");
-    if (glSink.trace.hash != expected.hash) fuzzFail("the calls differ from the expected primitive");
+    if (glState.inPrimitive) fuzzFail("a primitive was left open");
+    if (glTrace.hash != expected.hash) fuzzFail("the calls differ from the expected primitive");
     return 0;
 }

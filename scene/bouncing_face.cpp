@@ -44,6 +44,11 @@ void advanceBounce() {
     }
 }
 
+void resetBounce() {
+    bounceVelocity = 10;
+    bouncePosition = 0;
+}
+
 void drawBouncingFace() {
     advanceBounce();
     glTranslatef(0, static_cast<float>(bouncePosition), 0);

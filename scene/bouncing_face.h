@@ -9,6 +9,8 @@ extern int bouncePosition;
 // One bounce step in integers: gravity of one unit per frame per frame, and a
 // reflection about the floor at -100. drawBouncingFace() takes exactly one.
 void advanceBounce();
+// Puts the bounce back to its start-up state: velocity 10, height 0.
+void resetBounce();
 
 // Advances the bounce one step, translates the model-view matrix to the new
 // height (the caller pops it) and draws the face; black stays current.

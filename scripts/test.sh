@@ -18,7 +18,7 @@ configure_and_build() {  # dir, extra cmake args...
   shift
   # Everything on, explicitly: run.sh may have configured build/ for the viewer alone.
   cmake -S "$root" -B "$dir" -DQUORVANE_WERROR=$werror \
-    -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=ON -DQUORVANE_BENCH=ON "$@" >/dev/null
+    -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=ON -DQUORVANE_BENCH=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs" >/dev/null
 }
 
@@ -44,7 +44,7 @@ echo "(fuzz stage: $((SECONDS - started)) s)"
 # The pages the browser tests (label web) open in headless Chromium.
 started=$SECONDS
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}  # Debian's acorn, for emcc
-emcmake cmake -S "$root" -B "$root/build-web" -DQUORVANE_WERROR=$werror -DQUORVANE_TESTS=ON >/dev/null
+emcmake cmake -S "$root" -B "$root/build-web" -DQUORVANE_WERROR=$werror 2> >(grep -v "^configure: cmake" >&2) >/dev/null
 cmake --build "$root/build-web" -j"$jobs" >/dev/null
 echo "(web build: $((SECONDS - started)) s)"
 

@@ -5,7 +5,6 @@
 #include <GL/glut.h>
 
 #include "geom/fmath.h"
-#include "shell/frame.h"
 
 DragMode dragMode = DragMode::Idle;
 float pressX = 0, pressY = 0;
@@ -15,19 +14,11 @@ float committedElevation = 0, committedAzimuth = 0;
 
 namespace {
 
-// Centre of the 640 x 480 window the viewer opens; not adjusted on resize.
-constexpr int CentreX = 320;
-constexpr int CentreY = 239;
-
 constexpr double RadiansPerPixel = 0.003;
-// 81 degrees: the limit is tested in double and stored as its float rounding.
-constexpr double AngleLimit = 1.413716694115407;
-constexpr float AngleLimitStored = 1.4137167f;
-
 constexpr float EyeDistance = 700.0f;
 
-float centredX(int x) { return static_cast<float>(x - CentreX); }
-float centredY(int y) { return static_cast<float>(CentreY - y); }
+float centredX(int x) { return static_cast<float>(x - WindowCentreX); }
+float centredY(int y) { return static_cast<float>(WindowCentreY - y); }
 
 float dragged(float committed, float now, float from) {
     return static_cast<float>(committed - (static_cast<double>(now) - from) * RadiansPerPixel);
@@ -72,11 +63,10 @@ void onMouseButton(int button, int state, int x, int y) {
     if (pressX != 0 || pressY != 0) dragMode = DragMode::Pressed;
 }
 
-void onMouseDrag(int x, int y) {
+void recordDrag(int x, int y) {
     dragX = centredX(x);
     dragY = centredY(y);
     dragMode = DragMode::Dragging;
-    displayFrame();
 }
 
 void updateCamera() {
@@ -92,4 +82,10 @@ void updateCamera() {
     const float eyeX = floatSin(azimuth) * h;
     const float eyeZ = floatCos(azimuth) * h;
     gluLookAt(eyeX, eyeY, eyeZ, 0, 0, 0, 0, 1, 0);
+}
+
+void resetCamera() {
+    dragMode = DragMode::Idle;
+    pressX = pressY = dragX = dragY = 0;
+    elevation = azimuth = committedElevation = committedAzimuth = 0;
 }

@@ -32,4 +32,14 @@ void onTimer(int) {
     glutTimerFunc(static_cast<unsigned>(framePeriodMs), onTimer, 0);
 }
 
+void onMouseDrag(int x, int y) {
+    recordDrag(x, y);
+    displayFrame();
+}
+
 void setFramePeriod(int milliseconds) { framePeriodMs = milliseconds; }
+
+void resetFrameLoop() {
+    framePeriodMs = 20;
+    scene = drawBouncingFace;
+}

@@ -19,3 +19,9 @@ constexpr const char* ViewerTitle = "Quorvane - Computer Science";
 int startViewer(int argc, char** argv, void (*drawScene)());
 // The same with the bouncing face as the scene.
 int startViewer(int argc, char** argv);
+
+// Puts every piece of the viewer's state back to its start-up value: the drag
+// state and the angles, the key latch, the frame period, the bounce and the
+// scene slot (the bouncing face). For tests and fuzz targets that run many
+// viewers in one process.
+void resetViewer();

@@ -10,6 +10,10 @@
 //     vertex carries every attribute the primitive uses, with the value
 //     current when it was given, as GL defines it.
 //   - A colour given inside a primitive stays current after glEnd, as in GL.
+//   - GL_COLOR_MATERIAL, which the emulation ignores, is kept here: while it
+//     is on, the current colour is handed on as the material's colour(s), so
+//     lit scenes that colour with glColor show their colours. A primitive is
+//     lit with the colour current at its first vertex.
 // Reached through the linker's --wrap: the toolkit's objects call the
 // __wrap_ functions, and __real_ names the emulation's own.
 #include <GL/gl.h>
@@ -39,6 +43,9 @@ GLfloat currentNormal[3] = {0, 0, 1};
 // even where the normal was set before glBegin.
 bool normalsInUse = false;
 
+bool colorMaterial = false;
+GLenum colorMaterialMode = GL_AMBIENT_AND_DIFFUSE;
+
 bool inPrimitive = false;
 GLenum primitiveMode = GL_POINTS;
 bool colorGivenInside = false;
@@ -50,6 +57,17 @@ GLenum drawableMode(GLenum mode) {
     return mode;
 }
 
+// The emulation takes GL_AMBIENT and GL_DIFFUSE, not the two together.
+void trackColor(const GLfloat color[4]) {
+    if (!colorMaterial) return;
+    if (colorMaterialMode == GL_AMBIENT || colorMaterialMode == GL_AMBIENT_AND_DIFFUSE) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, color);
+    }
+    if (colorMaterialMode == GL_DIFFUSE || colorMaterialMode == GL_AMBIENT_AND_DIFFUSE) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, color);
+    }
+}
+
 void setColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     currentColor[0] = r;
     currentColor[1] = g;
@@ -59,6 +77,7 @@ void setColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
         colorGivenInside = true;
     } else {
         __real_glColor4f(r, g, b, a);
+        trackColor(currentColor);
     }
 }
 
@@ -88,6 +107,7 @@ void __wrap_glEnd() {
     if (!inPrimitive) return;
     inPrimitive = false;
     if (vertices.empty()) return;  // an empty primitive draws nothing
+    if (colorGivenInside) trackColor(vertices.front().color);
     __real_glBegin(drawableMode(primitiveMode));
     for (const Vertex& v : vertices) {
         if (colorGivenInside) __real_glColor4f(v.color[0], v.color[1], v.color[2], v.color[3]);
@@ -97,6 +117,7 @@ void __wrap_glEnd() {
     __real_glEnd();
     if (colorGivenInside) {
         __real_glColor4f(currentColor[0], currentColor[1], currentColor[2], currentColor[3]);
+        trackColor(currentColor);
     }
 }
 
@@ -117,5 +138,25 @@ void __wrap_glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
     normalsInUse = true;
 }
 void __wrap_glNormal3fv(const GLfloat* n) { __wrap_glNormal3f(n[0], n[1], n[2]); }
+
+void __real_glEnable(GLenum cap);
+void __real_glDisable(GLenum cap);
+
+void __wrap_glEnable(GLenum cap) {
+    if (cap != GL_COLOR_MATERIAL) return __real_glEnable(cap);
+    colorMaterial = true;
+    trackColor(currentColor);
+}
+
+void __wrap_glDisable(GLenum cap) {
+    if (cap != GL_COLOR_MATERIAL) return __real_glDisable(cap);
+    colorMaterial = false;
+}
+
+// Only the front-and-back form: the emulation has one material for both sides.
+void __wrap_glColorMaterial(GLenum, GLenum mode) {
+    colorMaterialMode = mode;
+    trackColor(currentColor);
+}
 
 }  // extern "C"

@@ -1,4 +1,4 @@
-// A small PNG writer for the gallery: 8-bit RGB, no library needed.
+// The gallery's PNG writer: 8-bit RGB through libpng.
 #pragma once
 
 #include <string>

@@ -32,12 +32,10 @@ void readKeys() {
     }
 }
 
-}  // namespace
-
-// The shell calls this once a frame, after the rear axes and before the front
+// The viewer calls this once a frame, after the rear axes and before the front
 // ones, with the camera's view on the model-view matrix. It pushes the matrix
 // before the call and pops it after, so the rotation stays inside the scene.
-void drawBouncingFace() {
+void drawPinwheel() {
     readKeys();
     if (turning) turn += 3;
 
@@ -54,3 +52,7 @@ void drawBouncingFace() {
     }
     fillEllipse(-12, 12, 12, -12, makeColor3(0, 0, 0));  // black stays current
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return startViewer(argc, argv, drawPinwheel); }

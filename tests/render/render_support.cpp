@@ -9,9 +9,25 @@
 #include <sstream>
 
 #include "scene/bouncing_face.h"
-#include "shell/camera.h"
+#include "shell/viewer.h"
+#include "standin/standin.h"
 
 SwapRecord swapRecord;
+
+namespace {
+
+// The GLUT stand-in's calls as the rendering tests see them. The off-screen
+// buffer has no front and back: what it holds at the swap is what the window
+// would show after it, so the picture is taken there.
+void watchGlut(const GlCall& call) {
+    if (call.name == "glutSwapBuffers") {
+        ++swapRecord.count;
+        swapRecord.picture = readPicture();
+    }
+    if (call.name == "glutTimerFunc") ADD_FAILURE() << "the rendering tests run no frame timer";
+}
+
+}  // namespace
 
 Rgb Picture::at(int x, int y) const {
     if (!contains(x, y)) return Rgb{-1, -1, -1};
@@ -104,12 +120,10 @@ void RenderTest::SetUp() {
     glClearColor(0.9f, 0.9f, 1.0f, 0.0f);
     glViewport(0, 0, FrameWidth, FrameHeight);
 
-    dragMode = DragMode::Idle;
-    pressX = pressY = dragX = dragY = 0;
-    elevation = azimuth = committedElevation = committedAzimuth = 0;
-    bounceVelocity = 10;
-    bouncePosition = 0;
+    resetViewer();
     swapRecord = SwapRecord{};
+    resetStandIn();
+    onEachCall(watchGlut);
 }
 
 void RenderTest::TearDown() {

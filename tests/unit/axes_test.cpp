@@ -72,7 +72,7 @@ TEST_F(Axes, LayerTwoIsThePositiveZAxisWithItsLetter) {
 
 TEST_F(Axes, OtherLayersOnlySetTheColour) {
     for (int layer : {0, 3, -1}) {
-        resetFakeGl();
+        resetStandIn();
         drawAxes(layer);
         EXPECT_EQ(callNames(), (std::vector<std::string>{"glColor3f"})) << layer;
     }

@@ -51,8 +51,8 @@ TEST_F(Camera, BeforeAnyInputTheEyeLooksAtTheOriginFromPlusZ) {
 
 TEST_F(Camera, PressAndMotionAreCentredWithYUp) {
     press(0, 0);
-    EXPECT_EQ(pressX, -320.0f);
-    EXPECT_EQ(pressY, 239.0f);
+    EXPECT_EQ(pressX, float(-WindowCentreX));
+    EXPECT_EQ(pressY, float(WindowCentreY));
     EXPECT_EQ(dragMode, DragMode::Pressed);
     onMouseDrag(639, 479);
     EXPECT_EQ(dragX, 319.0f);
@@ -97,10 +97,10 @@ TEST_F(Camera, AnglesAreHeldAtEightyOneDegrees) {
         float elevation, azimuth;
     };
     const Case cases[] = {
-        {0, -500, -1.4137167f, 0.0f},        // up: asks for -1.5
-        {0, 500, 1.4137167f, 0.0f},          // down: asks for +1.5
-        {600, 0, 0.0f, -1.4137167f},         // right: the azimuth is held too
-        {-600, -600, -1.4137167f, 1.4137167f},
+        {0, -500, -AngleLimitStored, 0.0f},  // up: asks for -1.5
+        {0, 500, AngleLimitStored, 0.0f},    // down: asks for +1.5
+        {600, 0, 0.0f, -AngleLimitStored},   // right: the azimuth is held too
+        {-600, -600, -AngleLimitStored, AngleLimitStored},
         {0, -471, static_cast<float>(-471 * 0.003), 0.0f},  // -1.413 lies inside the limit
     };
     for (const auto& c : cases) {
@@ -132,12 +132,12 @@ TEST_F(Camera, APressOnTheCentrePixelRecordsItButKeepsTheMode) {
     for (DragMode mode : {DragMode::Idle, DragMode::Released, DragMode::Dragging}) {
         resetViewerState();
         dragMode = mode;
-        press(320, 239);
+        press(WindowCentreX, WindowCentreY);
         EXPECT_EQ(dragMode, mode);
         EXPECT_EQ(pressX, 0.0f);
         EXPECT_EQ(pressY, 0.0f);
     }
-    press(321, 239);
+    press(WindowCentreX + 1, WindowCentreY);
     EXPECT_EQ(dragMode, DragMode::Pressed);
 }
 
@@ -159,7 +159,7 @@ TEST_F(Camera, ADragWithAnotherButtonMovesTheViewUntilTheNextLeftPress) {
 
     press(100, 100, GLUT_RIGHT_BUTTON);  // ignored: not a left press
     EXPECT_EQ(dragMode, DragMode::Idle);
-    EXPECT_EQ(pressX, float(X0 - 320));
+    EXPECT_EQ(pressX, float(X0 - WindowCentreX));
     onMouseDrag(X0 + 50, Y0);  // measured from the last left press
     EXPECT_EQ(azimuth, static_cast<float>(committed - 50.0 * 0.003));
     release(X0 + 50, Y0, GLUT_RIGHT_BUTTON);  // ignored too: the drag is never committed

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST(Ellipse, DrawingUsesOneHundredPointsAndSetsTheColourFirst) {
     const auto want = ellipse(x1, y1, x2, y2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
-        resetFakeGl();
+        resetStandIn();
         c.draw(x1, y1, x2, y2, mouth);
         const auto names = callNames();
         ASSERT_EQ(names.size(), (c.setsColour ? 1u : 0u) + 2u + EllipseSegments);

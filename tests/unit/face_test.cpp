@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
 #include "scene/bouncing_face.h"
+#include "shell/viewer.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -17,11 +18,10 @@ namespace {
 class BouncingFace : public ::testing::Test {
 protected:
     void SetUp() override {
-        bounceVelocity = 10;
-        bouncePosition = 0;
-        resetFakeGl();
+        resetViewer();
+        resetStandIn();
     }
-    void TearDown() override { resetFakeGl(); }
+    void TearDown() override { resetStandIn(); }
 
     // Draws one frame and returns the height it was translated to.
     static float frame() {
@@ -101,7 +101,7 @@ TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
     EXPECT_EQ(*std::max_element(middle, firstCycle.end()), 45);
 }
 
-// A drawn frame costs 0.1 ms through the fake, so the long run takes the
+// A drawn frame costs 0.1 ms through the stand-in, so the long run takes the
 // bounce steps alone: each frame takes exactly one.
 TEST_F(BouncingFace, AMillionFramesStayBetweenTheLowestBounceAndTheApex) {
     int lowest = 0, highest = 0;

@@ -72,7 +72,7 @@ TEST_F(Frame, ANewPeriodAppliesFromTheNextRearm) {
 TEST_F(Frame, EveryFrameAdvancesTheBounceOnce) {
     displayFrame();
     onTimer(0);
-    onMouseDrag(330, 239);
+    onMouseDrag(WindowCentreX + 10, WindowCentreY);
     const auto moves = callsNamed("glTranslatef");
     ASSERT_EQ(moves.size(), 3u);
     EXPECT_EQ(moves[0].args, (std::vector<double>{0, 9, 0}));

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
 #include "geom_expect.h"
+#include "standin/standin.h"
 
 namespace {
 
 class Lines : public ::testing::Test {
 protected:
-    void SetUp() override { resetFakeGl(); }
+    void SetUp() override { resetStandIn(); }
 };
 
 void expectPoints(const std::vector<Point3>& got, const std::vector<Point3>& want) {
@@ -47,7 +47,7 @@ TEST_F(Lines, EachSegmentFormIsOneLinesPrimitive) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
-        resetFakeGl();
+        resetStandIn();
         c.draw();
         ASSERT_EQ(callNames(), (std::vector<std::string>{"glBegin", "glVertex3f", "glVertex3f", "glEnd"}));
         EXPECT_EQ(glCalls[0].args[0], GL_LINES);
@@ -83,7 +83,7 @@ TEST_F(Lines, PolylinesKeepTheirOrderAndMode) {
 TEST_F(Lines, NonPositiveCountsIssueAnEmptyPrimitive) {
     const Point3 points[1] = {{1, 1, 1}};
     for (int count : {0, -1, -1000}) {
-        resetFakeGl();
+        resetStandIn();
         drawPolyline(points, count);
         drawClosedPolyline(points, count);
         EXPECT_EQ(callNames(), (std::vector<std::string>{"glBegin", "glEnd", "glBegin", "glEnd"})) << count;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void expectDrawn(Form form, const Meshes& meshes, const std::vector<int>& polygo
 class Mesh : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetFakeGl();
+        resetStandIn();
         // Vertex i sits at (+-1, +-2, +-3) by its bits; its normal differs from
         // it and from every face normal, and carries a w that must not matter.
         for (int i = 0; i < 8; ++i) {
@@ -165,7 +165,7 @@ protected:
 TEST_F(Mesh, CubeDrawsSixQuadrilaterals) {
     makeCube();
     for (Form form : allForms) {
-        resetFakeGl();
+        resetStandIn();
         meshes.draw(form);
         expectDrawn(form, meshes, {0, 1, 2, 3, 4, 5});
         const auto prims = recordedPrimitives();
@@ -183,7 +183,7 @@ TEST_F(Mesh, NoPolygonsDrawNothing) {
     for (int polygonCount : {0, -1, INT_MIN}) {
         meshes.setPolygonCount(polygonCount);
         for (Form form : allForms) {
-            resetFakeGl();
+            resetStandIn();
             meshes.draw(form);
             EXPECT_TRUE(glCalls.empty()) << name(form) << " polygonCount " << polygonCount;
         }
@@ -199,7 +199,7 @@ TEST_F(Mesh, CornerlessPolygonIssuesAnEmptyPrimitive) {
         meshes.setPolygonCount(3);
         for (Form form : allForms) {
             SCOPED_TRACE(count);
-            resetFakeGl();
+            resetStandIn();
             meshes.draw(form);
             expectDrawn(form, meshes, {0, 1, 2});
         }
@@ -233,7 +233,7 @@ TEST_F(Mesh, PolygonsBreakingTheLimitsAreSkippedAndTheRestDrawn) {
         meshes.setPolygon(2, 4, {3, 4, 5, 6}, {0, 1, 0, 1});
         meshes.setPolygonCount(3);
         for (Form form : allForms) {
-            resetFakeGl();
+            resetStandIn();
             meshes.draw(form);
             expectDrawn(form, meshes, c.drawn ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 2});
         }
@@ -249,7 +249,7 @@ TEST_F(Mesh, PolygonCountBeyondTheArrayStopsAtItsEnd) {
         meshes.setPolygonCount(polygonCount);
         for (Form form : allForms) {
             SCOPED_TRACE(std::string(name(form)) + " polygonCount " + std::to_string(polygonCount));
-            resetFakeGl();
+            resetStandIn();
             meshes.draw(form);
             size_t begins = 0;
             for (const auto& call : glCalls) begins += call.name == "glBegin";

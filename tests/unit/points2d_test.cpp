@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ const Op ops[] = {
 
 class Points2D : public ::testing::Test {
 protected:
-    void SetUp() override { resetFakeGl(); }
+    void SetUp() override { resetStandIn(); }
 };
 
 TEST_F(Points2D, EachOperationLiftsItsPointsIntoZeroZ) {
     for (const auto& op : ops) {
         SCOPED_TRACE(op.name);
-        resetFakeGl();
+        resetStandIn();
         op.draw(3);
 
         Names want;
@@ -93,7 +93,7 @@ TEST_F(Points2D, ColourStaysCurrentAfterTheColourForms) {
     for (const auto& op : ops) {
         if (!op.setsOneColour && !op.perVertexColour) continue;
         SCOPED_TRACE(op.name);
-        resetFakeGl();
+        resetStandIn();
         op.draw(3);
         const Color3 want = op.perVertexColour ? colors[2] : tint;
         EXPECT_EQ(currentColor().r, want.r);
@@ -105,7 +105,7 @@ TEST_F(Points2D, ColourStaysCurrentAfterTheColourForms) {
 TEST_F(Points2D, CountZeroIssuesAnEmptyPrimitive) {
     for (const auto& op : ops) {
         SCOPED_TRACE(op.name);
-        resetFakeGl();
+        resetStandIn();
         op.draw(0);
         Names want;
         if (op.setsOneColour) want.push_back("glColor3f");
@@ -121,7 +121,7 @@ TEST_F(Points2D, NegativeCountThrowsBeforeAnyPrimitive) {
     for (int count : {-1, -2, INT_MIN}) {
         for (const auto& op : ops) {
             SCOPED_TRACE(std::string(op.name) + " count " + std::to_string(count));
-            resetFakeGl();
+            resetStandIn();
             EXPECT_THROW(op.draw(count), std::bad_array_new_length);
             const bool colourFirst = std::string(op.name) == "drawPolyline2D colour";
             EXPECT_EQ(callNames(), colourFirst ? Names{"glColor3f"} : Names{});

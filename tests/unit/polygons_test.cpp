@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using Names = std::vector<std::string>;
 
 class Polygons : public ::testing::Test {
 protected:
-    void SetUp() override { resetFakeGl(); }
+    void SetUp() override { resetStandIn(); }
 
     // Four points, so a form that reads past count shows an extra vertex.
     const Point3 points[4] = {{1, 2, 3}, {-4, 5.5f, 0}, {0.1f, -0.2f, 7}, {99, 99, 99}};
@@ -53,7 +53,7 @@ TEST_F(Polygons, EachFormDrawsExactlyCountVerticesInItsOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
-        resetFakeGl();
+        resetStandIn();
         c.draw();
         ASSERT_EQ(callNames(), c.calls);
         const auto prims = recordedPrimitives();
@@ -67,7 +67,7 @@ TEST_F(Polygons, EachFormDrawsExactlyCountVerticesInItsOrder) {
 TEST_F(Polygons, ColourFormSetsItsColourBeforeTheBeginEvenWhenEmpty) {
     for (int count : {3, 0, -1, INT_MIN}) {
         SCOPED_TRACE(count);
-        resetFakeGl();
+        resetStandIn();
         fillPolygon(points, count, makeColor3(0.2f, 0.4f, 0.6f));
         ASSERT_GE(glCalls.size(), 3u);
         EXPECT_EQ(glCalls[0].name, "glColor3f");
@@ -95,7 +95,7 @@ TEST_F(Polygons, PerVertexColoursPrecedeTheirVertexAndLeaveTheLastCurrent) {
 TEST_F(Polygons, PerVertexColoursWithNoVertexLeaveTheColourAlone) {
     for (int count : {0, -1, INT_MIN}) {
         SCOPED_TRACE(count);
-        resetFakeGl();
+        resetStandIn();
         setColor(0.3f, 0.3f, 0.3f);
         fillPolygon(points, colors, count);
         EXPECT_EQ(callNames(), (Names{"glColor3f", "glBegin", "glEnd"}));
@@ -117,7 +117,7 @@ TEST_F(Polygons, FaceNormalIsIssuedOnceInsideThePrimitiveBeforeTheFirstVertex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        resetFakeGl();
+        resetStandIn();
         fillPolygon(points, c.count, normals[2]);
         ASSERT_EQ(callNames(), c.calls);
         EXPECT_EQ(glCalls[1].args, (std::vector<double>{0.25f, -1, 3}));
@@ -131,7 +131,7 @@ TEST_F(Polygons, PerVertexNormalsPrecedeTheirVertex) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(normalCalls[i].args, args(normals[i])) << "normal " << i;
 
     for (int count : {0, -1, INT_MIN}) {
-        resetFakeGl();
+        resetStandIn();
         fillPolygon(points, normals, count);
         EXPECT_EQ(callNames(), (Names{"glBegin", "glEnd"})) << count;
     }
@@ -139,7 +139,7 @@ TEST_F(Polygons, PerVertexNormalsPrecedeTheirVertex) {
 
 TEST_F(Polygons, TheWOfANormalChangesNothing) {
     auto record = [&](float w) {
-        resetFakeGl();
+        resetStandIn();
         Vector4 single = normals[2];
         single.w = w;
         Vector4 each[3] = {normals[0], normals[1], normals[2]};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "scene/bouncing_face.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_F(SceneEntry, StartsUpCallForCallLikeTheFaceViewer) {
         EXPECT_EQ(glCalls[i].args, faceStartup[i].args);
         EXPECT_EQ(glCalls[i].text, faceStartup[i].text);
     }
-    EXPECT_EQ(sceneCalls, 0);  // the fake main loop returns at once: no frame yet
+    EXPECT_EQ(sceneCalls, 0);  // the stand-in main loop returns at once: no frame yet
 }
 
 TEST_F(SceneEntry, TheSceneDrawsBetweenTheAxisLayersInsideThePushAndPop) {
@@ -38,7 +39,7 @@ TEST_F(SceneEntry, TheSceneDrawsBetweenTheAxisLayersInsideThePushAndPop) {
     char* argv[] = {name, nullptr};
     sceneCalls = 0;
     startViewer(1, argv, countingScene);
-    resetFakeGl();
+    resetStandIn();
     displayFrame();
     EXPECT_EQ(sceneCalls, 1);
     const auto names = callNames();

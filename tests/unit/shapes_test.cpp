@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "fake/fake_gl.h"
+#include "standin/standin.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(Shapes, OutlinesAndFillsDrawTheCorners) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetFakeGl();
+        resetStandIn();
         c.draw(tint);
         Names want;
         if (c.setsColour) want.push_back("glColor3f");

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "fake/fake_gl.h"
-#include "viewer_state.h"
+#include "shell/viewer.h"
+#include "standin/standin.h"
 
 inline void resetViewerState() {
-    resetViewerGlobals();
-    resetFakeGl();
+    resetViewer();
+    resetStandIn();
 }
 
 class ShellTest : public ::testing::Test {

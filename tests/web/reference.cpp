@@ -3,11 +3,15 @@
 // key events in between, as the steps on the command line say.
 //
 //   web_reference SCENE OUT.ppm STEP...
-//   SCENE   face | lit-meshes
+//   SCENE   face | lit-mesh (the example examples/lit_mesh.cpp)
 //   STEP    frames=N | press=X,Y | move=X,Y | release | key=C
 //
 // Events go to the viewer's own GLUT callbacks, so a move draws a frame as it
 // does in a window. The picture is the buffer after the last step.
+//
+// The example's own main runs here under another name (its source is built
+// with -Dmain=litMeshExample) and hands its scene to the startViewer below,
+// which keeps it instead of opening a window.
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <GL/osmesa.h>
@@ -19,11 +23,17 @@
 
 #include "scene/bouncing_face.h"
 #include "shell/viewer.h"
-#include "tests/web/lit_mesh_scene.h"
+
+int litMeshExample(int argc, char** argv);
 
 // The frame loop's GLUT calls: the buffer is the window, no timer runs here.
 void glutSwapBuffers() {}
 void glutTimerFunc(unsigned int, void (*)(int), int) {}
+
+int startViewer(int, char**, void (*drawScene)()) {
+    setScene(drawScene);
+    return 0;
+}
 
 namespace {
 
@@ -63,13 +73,13 @@ bool step(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: web_reference face|lit-meshes OUT.ppm STEP...\n", stderr);
+        std::fputs("usage: web_reference face|lit-mesh OUT.ppm STEP...\n", stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
         setScene(drawBouncingFace);
-    } else if (std::strcmp(argv[1], "lit-meshes") == 0) {
-        setScene(drawLitMeshes);
+    } else if (std::strcmp(argv[1], "lit-mesh") == 0) {
+        litMeshExample(1, argv);
     } else {
         std::fprintf(stderr, "web_reference: unknown scene %s\n", argv[1]);
         return 2;

@@ -195,10 +195,13 @@ def check_keys(session, chromium):
     expect(turning(a, b) and not matches(a, b), "negative control failed")
 
 
-def check_lit_meshes(session, chromium):
+def check_lit_mesh(session, chromium):
+    # The cube turns a little each frame; it is lit and coloured with glColor
+    # under GL_COLOR_MATERIAL, its faces each with one normal.
     frames = chromium.frames()
     web = chromium.canvas_picture()
-    session.expect_match(web, "lit-meshes", session.reference("lit-meshes", "frames=%d" % frames), [
+    session.expect_match(web, "lit-mesh", session.reference("lit-mesh", "frames=%d" % frames), [
+        ("a later frame", session.reference("lit-mesh", "frames=%d" % (frames + 10))),
         ("the face", session.reference("face", "frames=%d" % frames)),
         ("the clear colour alone", blank_picture()),
     ])
@@ -227,7 +230,7 @@ CHECKS = {
     "FaceMoves": ("index.html", 300, check_face_moves),
     "Drag": ("index.html", 300, check_drag),
     "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
-    "LitMeshes": ("tests/web/lit_meshes.html", 300, check_lit_meshes),
+    "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
     "Console": ("index.html", 300, check_console),
 }
 

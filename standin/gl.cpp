@@ -1,0 +1,141 @@
+// The GL and GLU functions the core calls. The five primitive calls are the
+// benchmarks' hot path: in Count mode each is a protocol test and an increment.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+#include "standin/calls.h"
+
+namespace {
+
+int* currentStack() {
+    if (glState.matrixMode == GL_MODELVIEW) return &glState.modelViewDepth;
+    if (glState.matrixMode == GL_PROJECTION) return &glState.projectionDepth;
+    return nullptr;
+}
+
+bool isEnabled(GLenum cap) {
+    const auto& on = glState.enabled;
+    return std::find(on.begin(), on.end(), cap) != on.end();
+}
+
+}  // namespace
+
+// ---- Primitives ----
+
+void glBegin(GLenum mode) {
+    outsidePrimitive("glBegin inside a primitive");
+    glState.inPrimitive = true;
+    ++glCounts.begins;
+    if (glMode == GlMode::Trace) glTrace.begin(mode);
+    if (glMode == GlMode::Record) recordCall("glBegin", {double(mode)});
+}
+void glEnd() {
+    if (!glState.inPrimitive) violation("glEnd without glBegin");
+    glState.inPrimitive = false;
+    ++glCounts.ends;
+    if (glMode == GlMode::Trace) glTrace.end();
+    if (glMode == GlMode::Record) recordCall("glEnd", {});
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    if (!glState.inPrimitive) violation("glVertex3f outside a primitive");
+    ++glCounts.vertices;
+    if (glMode == GlMode::Trace) glTrace.vertex(x, y, z);
+    if (glMode == GlMode::Record) recordCall("glVertex3f", {x, y, z});
+}
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    ++glCounts.colors;
+    if (glMode == GlMode::Trace) glTrace.color(r, g, b);
+    if (glMode == GlMode::Record) recordCall("glColor3f", {r, g, b});
+}
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+    ++glCounts.normals;
+    if (glMode == GlMode::Trace) glTrace.normal(x, y, z);
+    if (glMode == GlMode::Record) recordCall("glNormal3f", {x, y, z});
+}
+
+// ---- State ----
+
+void glClear(GLbitfield mask) {
+    outsidePrimitive("glClear inside a primitive");
+    noteCall("glClear", {double(mask)});
+}
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    outsidePrimitive("glClearColor inside a primitive");
+    noteCall("glClearColor", {r, g, b, a});
+}
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    outsidePrimitive("glViewport inside a primitive");
+    noteCall("glViewport", {double(x), double(y), double(w), double(h)});
+}
+void glMatrixMode(GLenum mode) {
+    outsidePrimitive("glMatrixMode inside a primitive");
+    glState.matrixMode = mode;
+    noteCall("glMatrixMode", {double(mode)});
+}
+void glLoadIdentity() {
+    outsidePrimitive("glLoadIdentity inside a primitive");
+    noteCall("glLoadIdentity");
+}
+void glPushMatrix() {
+    outsidePrimitive("glPushMatrix inside a primitive");
+    if (int* depth = currentStack()) ++*depth;
+    noteCall("glPushMatrix");
+}
+void glPopMatrix() {
+    outsidePrimitive("glPopMatrix inside a primitive");
+    if (int* depth = currentStack()) {
+        if (*depth == 1) violation("glPopMatrix at the bottom of the stack");
+        else --*depth;
+    }
+    noteCall("glPopMatrix");
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    outsidePrimitive("glTranslatef inside a primitive");
+    noteCall("glTranslatef", {x, y, z});
+}
+void glEnable(GLenum cap) {
+    outsidePrimitive("glEnable inside a primitive");
+    if (!isEnabled(cap)) glState.enabled.push_back(cap);
+    noteCall("glEnable", {double(cap)});
+}
+void glDisable(GLenum cap) {
+    outsidePrimitive("glDisable inside a primitive");
+    auto& on = glState.enabled;
+    on.erase(std::remove(on.begin(), on.end(), cap), on.end());
+    noteCall("glDisable", {double(cap)});
+}
+
+// ---- Queries: answered from the model, not recorded ----
+
+GLboolean glIsEnabled(GLenum cap) {
+    outsidePrimitive("glIsEnabled inside a primitive");
+    return isEnabled(cap) ? GL_TRUE : GL_FALSE;
+}
+void glGetIntegerv(GLenum name, GLint* value) {
+    outsidePrimitive("glGetIntegerv inside a primitive");
+    if (name == GL_MATRIX_MODE) *value = GLint(glState.matrixMode);
+    else if (name == GL_MODELVIEW_STACK_DEPTH) *value = glState.modelViewDepth;
+    else if (name == GL_PROJECTION_STACK_DEPTH) *value = glState.projectionDepth;
+    else violation("glGetIntegerv of a value the stand-in does not model");
+}
+GLenum glGetError() {
+    outsidePrimitive("glGetError inside a primitive");
+    return takeQueuedError();
+}
+
+// ---- GLU ----
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    outsidePrimitive("gluPerspective inside a primitive");
+    noteCall("gluPerspective", {fovy, aspect, zNear, zFar});
+}
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux,
+               GLdouble uy, GLdouble uz) {
+    outsidePrimitive("gluLookAt inside a primitive");
+    glState.lookAtEye[0] = ex;
+    glState.lookAtEye[1] = ey;
+    glState.lookAtEye[2] = ez;
+    noteCall("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
+}

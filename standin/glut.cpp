@@ -1,0 +1,44 @@
+// The GLUT functions the shell calls. glutMainLoop returns at once, so a
+// program's start-up can be checked; callbacks are kept for tests to fire.
+#include <GL/glut.h>
+
+#include "standin/calls.h"
+
+void glutInit(int* argc, char** argv) {
+    std::string joined;
+    for (int i = 0; i < *argc; ++i) joined += (i ? " " : "") + std::string(argv[i]);
+    noteCall("glutInit", {double(*argc)}, joined);
+}
+void glutInitDisplayMode(unsigned int mode) { noteCall("glutInitDisplayMode", {double(mode)}); }
+void glutInitWindowPosition(int x, int y) { noteCall("glutInitWindowPosition", {double(x), double(y)}); }
+void glutInitWindowSize(int w, int h) { noteCall("glutInitWindowSize", {double(w), double(h)}); }
+int glutCreateWindow(const char* title) {
+    noteCall("glutCreateWindow", {}, title);
+    return 1;
+}
+void glutDisplayFunc(void (*callback)()) {
+    glutCallbacks.display = callback;
+    noteCall("glutDisplayFunc");
+}
+void glutMouseFunc(void (*callback)(int, int, int, int)) {
+    glutCallbacks.mouse = callback;
+    noteCall("glutMouseFunc");
+}
+void glutMotionFunc(void (*callback)(int, int)) {
+    glutCallbacks.motion = callback;
+    noteCall("glutMotionFunc");
+}
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
+    glutCallbacks.keyboard = callback;
+    noteCall("glutKeyboardFunc");
+}
+void glutTimerFunc(unsigned int ms, void (*callback)(int), int value) {
+    glutCallbacks.timer = callback;
+    noteCall("glutTimerFunc", {double(ms), double(value)});
+}
+void glutSwapBuffers() {
+    outsidePrimitive("glutSwapBuffers inside a primitive");
+    ++glState.swaps;
+    noteCall("glutSwapBuffers");
+}
+void glutMainLoop() { noteCall("glutMainLoop"); }
