@@ -21,27 +21,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests"))
+from xsession import Xvfb  # noqa: E402  the project's one way to start an X server
+
 TITLE = "^Quorvane - Computer Science$"
 PERIOD_MS = 20.0
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    with os.fdopen(read_fd, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                break
-            number += chunk
-    if not number.strip():
-        xvfb.kill()
-        raise SystemExit("Xvfb did not start")
-    return xvfb, ":" + number.decode().strip()
 
 
 def cpu_seconds(pid):
@@ -94,7 +78,8 @@ def main():
     parser.add_argument("--warmup", type=float, default=2)
     a = parser.parse_args()
 
-    xvfb, display = start_xvfb()
+    xvfb = Xvfb().__enter__()
+    display = xvfb.display
     log = tempfile.NamedTemporaryFile(prefix="quorvane-timing-", suffix=".log", delete=False).name
     env = dict(os.environ, DISPLAY=display)
     viewer_env = dict(env, LD_PRELOAD=os.path.abspath(a.shim), QUORVANE_TIMING_LOG=log)
@@ -114,8 +99,7 @@ def main():
     finally:
         viewer.kill()
         viewer.wait()
-        xvfb.kill()
-        xvfb.wait()
+        xvfb.__exit__()
     events = read_events(log)
     os.unlink(log)
 

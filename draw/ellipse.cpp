@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "draw/checks.h"
 #include "draw/color.h"
 #include "draw/emit.h"
 
@@ -40,19 +41,25 @@ void emitEllipse(GLenum mode, float x1, float y1, float x2, float y2) {
 }  // namespace
 
 void makeEllipsePoints(float x1, float y1, float x2, float y2, Point3* out, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
     const EllipseFrame e = frameOf(x1, y1, x2, y2);
     for (int i = 0; i < count; ++i) out[i] = pointOf(e, i, count);
 }
 
 // The outline is drawClosedPolyline of the points, the fill fillPolygon of them in color.
-void drawEllipse(float x1, float y1, float x2, float y2) { emitEllipse(GL_LINE_LOOP, x1, y1, x2, y2); }
+void drawEllipse(float x1, float y1, float x2, float y2) {
+    TOOLKIT_OPERATION();
+    emitEllipse(GL_LINE_LOOP, x1, y1, x2, y2);
+}
 
 void drawEllipse(float x1, float y1, float x2, float y2, Color3 color) {
+    TOOLKIT_OPERATION();
     setColor(color);
     drawEllipse(x1, y1, x2, y2);
 }
 
 void fillEllipse(float x1, float y1, float x2, float y2, Color3 color) {
+    TOOLKIT_OPERATION();
     setColor(color);
     emitEllipse(GL_POLYGON, x1, y1, x2, y2);
 }

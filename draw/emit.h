@@ -2,14 +2,23 @@
 // emitPrimitive is the only place that opens and closes a primitive;
 // emitVertex, emitColor and emitNormal are the only places that pass a vertex,
 // a colour or a normal.
+// With checks, every vertex and normal is looked at here for a NaN or
+// infinite coordinate, whichever operation sent it.
 #pragma once
 
 #include <GL/gl.h>
 
+#include "draw/checks.h"
 #include "geom/values.h"
 
-inline void emitVertex(Point3 p) { glVertex3f(p.x, p.y, p.z); }
-inline void emitNormal(Vector4 n) { glNormal3f(n.x, n.y, n.z); }  // w is not passed
+inline void emitVertex(Point3 p) {
+    TOOLKIT_CHECK(checkFinite(p));
+    glVertex3f(p.x, p.y, p.z);
+}
+inline void emitNormal(Vector4 n) {  // w is not passed
+    TOOLKIT_CHECK(checkFinite(n));
+    glNormal3f(n.x, n.y, n.z);
+}
 inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
 
 // One primitive: glBegin(mode), first(), each(i) for i = 0 .. count-1 in

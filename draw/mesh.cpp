@@ -1,5 +1,6 @@
 #include "draw/mesh.h"
 
+#include "draw/checks.h"
 #include "draw/emit.h"
 
 namespace {
@@ -27,10 +28,14 @@ bool drawable(const MeshPolygon& polygon) {
 // local list and filling that. Drawing large meshes is this loop, so it does
 // nothing a hand-written glBegin/glVertex loop would not, apart from the check.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
+    TOOLKIT_CHECK(checkPolygonCount(polygonCount));
     const int inUse = polygonsInUse(polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = polygons[p];
-        if (!drawable(polygon)) continue;
+        if (!drawable(polygon)) {
+            TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
+            continue;
+        }
         emitPrimitive(
             GL_POLYGON, [&polygon] { emitNormal(polygon.normal); }, polygon.count,
             [vertices, &polygon](int k) { emitVertex(vertices[polygon.indices[k]]); });
@@ -39,19 +44,28 @@ void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32
 
 }  // namespace
 
-void drawFlatMesh(const FlatMesh* mesh) { drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount); }
+void drawFlatMesh(const FlatMesh* mesh) {
+    TOOLKIT_OPERATION();
+    drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
+}
 
 void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
+    TOOLKIT_OPERATION();
     drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
+    TOOLKIT_OPERATION();
+    TOOLKIT_CHECK(checkPolygonCount(mesh->polygonCount));
     const Point3* vertices = mesh->vertices;
     const Vector4* normals = mesh->normals;
     const int inUse = polygonsInUse(mesh->polygonCount);
     for (int p = 0; p < inUse; ++p) {
         const MeshPolygon& polygon = mesh->polygons[p];
-        if (!drawable(polygon)) continue;
+        if (!drawable(polygon)) {
+            TOOLKIT_CHECK(reportSkippedPolygon(p, polygon));
+            continue;
+        }
         const std::int16_t* indices = polygon.indices;
         emitPrimitive(GL_POLYGON, polygon.count, [vertices, normals, indices](int k) {
             emitNormal(normals[indices[k]]);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "draw/checks.h"
 #include "draw/color.h"
 #include "draw/lines.h"
 #include "draw/polygons.h"
@@ -18,27 +19,35 @@ std::unique_ptr<Point3[]> liftTo3D(const Point2* points, int count) {
 
 }  // namespace
 
-void drawPolyline2D(const Point2* points, int count) { drawPolyline(liftTo3D(points, count).get(), count); }
+void drawPolyline2D(const Point2* points, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
+    drawPolyline(liftTo3D(points, count).get(), count);
+}
 
 void drawPolyline2D(const Point2* points, int count, Color3 color) {
+    TOOLKIT_COUNTED_OPERATION(count);
     setColor(color);
     drawPolyline2D(points, count);
 }
 
 void drawClosedPolyline2D(const Point2* points, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
     drawClosedPolyline(liftTo3D(points, count).get(), count);
 }
 
 void drawClosedPolyline2D(const Point2* points, int count, Color3 color) {
+    TOOLKIT_COUNTED_OPERATION(count);
     const auto list = liftTo3D(points, count);
     setColor(color);
     drawClosedPolyline(list.get(), count);
 }
 
 void fillPolygon2D(const Point2* points, int count, Color3 color) {
+    TOOLKIT_COUNTED_OPERATION(count);
     fillPolygon(liftTo3D(points, count).get(), count, color);
 }
 
 void fillPolygon2D(const Point2* points, const Color3* colors, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
     fillPolygon(liftTo3D(points, count).get(), colors, count);
 }

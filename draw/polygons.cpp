@@ -1,13 +1,16 @@
 #include "draw/polygons.h"
 
+#include "draw/checks.h"
 #include "draw/emit.h"
 
 void fillPolygon(const Point3* points, int count, Color3 color) {
+    TOOLKIT_COUNTED_OPERATION(count);
     emitColor(color);
     emitPrimitive(GL_POLYGON, points, count);
 }
 
 void fillPolygon(const Point3* points, const Color3* colors, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
     emitPrimitive(GL_POLYGON, count, [points, colors](int i) {
         emitColor(colors[i]);
         emitVertex(points[i]);
@@ -15,10 +18,12 @@ void fillPolygon(const Point3* points, const Color3* colors, int count) {
 }
 
 void fillPolygon(const Point3* points, int count, Vector4 normal) {
+    TOOLKIT_COUNTED_OPERATION(count);
     emitPrimitive(GL_POLYGON, [normal] { emitNormal(normal); }, count, [points](int i) { emitVertex(points[i]); });
 }
 
 void fillPolygon(const Point3* points, const Vector4* normals, int count) {
+    TOOLKIT_COUNTED_OPERATION(count);
     emitPrimitive(GL_POLYGON, count, [points, normals](int i) {
         emitNormal(normals[i]);
         emitVertex(points[i]);

@@ -1,5 +1,6 @@
 #include "draw/shapes.h"
 
+#include "draw/checks.h"
 #include "draw/color.h"
 #include "draw/lines.h"
 #include "draw/polygons.h"
@@ -19,17 +20,20 @@ void makeRectangleCorners(float x1, float y1, float x2, float y2, Point3* out) {
 }
 
 void drawRectangle(float x1, float y1, float x2, float y2) {
+    TOOLKIT_OPERATION();
     Point3 corners[4];
     makeRectangleCorners(x1, y1, x2, y2, corners);
     drawClosedPolyline(corners, 4);
 }
 
 void drawRectangle(float x1, float y1, float x2, float y2, Color3 color) {
+    TOOLKIT_OPERATION();
     setColor(color);
     drawRectangle(x1, y1, x2, y2);
 }
 
 void fillRectangle(float x1, float y1, float x2, float y2, Color3 color) {
+    TOOLKIT_OPERATION();
     Point3 corners[4];
     makeRectangleCorners(x1, y1, x2, y2, corners);
     fillPolygon(corners, 4, color);
@@ -51,17 +55,20 @@ void makeTriangleCorners(float x1, float y1, float x2, float y2, float x3, float
 }
 
 void drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
+    TOOLKIT_OPERATION();
     Point3 corners[3];
     makeTriangleCorners(x1, y1, x2, y2, x3, y3, corners);
     drawClosedPolyline(corners, 3);
 }
 
 void drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Color3 color) {
+    TOOLKIT_OPERATION();
     setColor(color);
     drawTriangle(x1, y1, x2, y2, x3, y3);
 }
 
 void fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Color3 color) {
+    TOOLKIT_OPERATION();
     Point3 corners[3];
     makeTriangleCorners(x1, y1, x2, y2, x3, y3, corners);
     fillPolygon(corners, 3, color);

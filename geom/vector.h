@@ -14,9 +14,8 @@ inline Vector4 makeVector4(float x, float y, float z) { return Vector4{x, y, z, 
 
 // v scaled to unit length; a vector of float length 0 is returned as it is.
 inline Vector4 normalize(Vector4 v) {
-    // The sum of squares accumulates from 0. A square is never -0, so 0 + x*x
-    // is x*x to the bit (NaN included) and that first addition is left out: it
-    // sat on every call's dependency chain for nothing.
+    // x*x + y*y + z*z in that order: the bits of a sum accumulated from 0,
+    // since a square is never -0 and 0 + x*x is x*x (NaN included).
     float sum = v.x * v.x;
     sum += v.y * v.y;
     sum += v.z * v.z;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the call-level and rendering
 # tests and the real viewer under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS (15 by
-# default) in a clang build, then the web build (build-web/), then the whole
-# suite (call-level, rendering, end-to-end, reliability, memcheck, browser)
-# on the normal build.
+# UndefinedBehaviorSanitizer, then the call-level and rendering tests built
+# with clang, then each fuzz target for FUZZ_SECONDS (15 by default) in a clang
+# build, then the web build (build-web/), then the whole suite (call-level,
+# rendering, end-to-end, reliability, memcheck, browser) on the normal build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -25,9 +25,22 @@ configure_and_build() {  # dir, extra cmake args...
 status=0
 started=$SECONDS
 configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
-echo "== sanitizer build: call-level and rendering tests, the viewer under the sanitizers =="
-(cd "$root/build-asan" && ctest -L 'unit|render|sanitize' -j"$jobs" --output-on-failure) || status=1
+# Debug: the friendly checks are compiled in, so this stage also runs their
+# tests with the real viewer and looks for false alarms in every program.
+echo "== sanitizer build: call-level and rendering tests, the viewer under the sanitizers, the checks =="
+(cd "$root/build-asan" && ctest -L 'unit|render|sanitize|checks' -j"$jobs" --output-on-failure) || status=1
 echo "(sanitizer stage: $((SECONDS - started)) s)"
+
+# The call-level and rendering tests once more with clang, so they stay
+# portable between the two compilers.
+started=$SECONDS
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -DQUORVANE_WERROR=$werror \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=OFF -DQUORVANE_GALLERY=OFF \
+  -DQUORVANE_BENCH=OFF -DQUORVANE_INSTALL=OFF >/dev/null
+cmake --build "$root/build-clang" -j"$jobs" --target unit_tests render_tests >/dev/null
+echo "== clang build: call-level and rendering tests =="
+(cd "$root/build-clang" && ctest -L 'unit|render' -j"$jobs" --output-on-failure) || status=1
+echo "(clang stage: $((SECONDS - started)) s)"
 
 # The fuzz targets need clang's libFuzzer; a short run of each on top of its
 # seeds, starting afresh each time so the stage stays bounded.

@@ -6,6 +6,7 @@
 #include "scene/bouncing_face.h"
 #include "shell/axes.h"
 #include "shell/camera.h"
+#include "shell/scene_checks.h"
 
 int framePeriodMs = 20;
 
@@ -20,7 +21,7 @@ void displayFrame() {
     updateCamera();
     drawAxes(1);
     glPushMatrix();
-    scene();
+    runScene(scene);
     glPopMatrix();
     drawAxes(2);
     glutSwapBuffers();

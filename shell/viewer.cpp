@@ -34,10 +34,3 @@ int startViewer(int argc, char** argv, void (*drawScene)()) {
 }
 
 int startViewer(int argc, char** argv) { return startViewer(argc, argv, drawBouncingFace); }
-
-void resetViewer() {
-    resetCamera();
-    lastKey = -1;
-    resetFrameLoop();
-    resetBounce();
-}

@@ -108,20 +108,28 @@ void glDisable(GLenum cap) {
 }
 
 // ---- Queries: answered from the model, not recorded ----
+// Inside a primitive OpenGL refuses a query: the variable is not written,
+// glIsEnabled and glGetError answer 0. The viewer's checks rely on that.
 
 GLboolean glIsEnabled(GLenum cap) {
-    outsidePrimitive("glIsEnabled inside a primitive");
+    if (glState.inPrimitive) {
+        violation("glIsEnabled inside a primitive");
+        return GL_FALSE;
+    }
     return isEnabled(cap) ? GL_TRUE : GL_FALSE;
 }
 void glGetIntegerv(GLenum name, GLint* value) {
-    outsidePrimitive("glGetIntegerv inside a primitive");
+    if (glState.inPrimitive) return violation("glGetIntegerv inside a primitive");
     if (name == GL_MATRIX_MODE) *value = GLint(glState.matrixMode);
     else if (name == GL_MODELVIEW_STACK_DEPTH) *value = glState.modelViewDepth;
     else if (name == GL_PROJECTION_STACK_DEPTH) *value = glState.projectionDepth;
     else violation("glGetIntegerv of a value the stand-in does not model");
 }
 GLenum glGetError() {
-    outsidePrimitive("glGetError inside a primitive");
+    if (glState.inPrimitive) {
+        violation("glGetError inside a primitive");
+        return GL_NO_ERROR;
+    }
     return takeQueuedError();
 }
 

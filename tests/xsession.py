@@ -12,10 +12,8 @@ import os
 import select
 import signal
 import subprocess
-import sys
 import tempfile
 import time
-import traceback
 
 TITLE = "Quorvane - Computer Science"
 WIDTH, HEIGHT = 640, 480
@@ -133,8 +131,12 @@ def near(colour, expected, tolerance=6):
 
 # --- the X server -----------------------------------------------------------
 
+LAUNCHER = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scripts", "xvfb.sh")
+
+
 class Xvfb:
-    """A private X server on a display number it picks itself (-displayfd)."""
+    """A private X server started through scripts/xvfb.sh, which becomes the
+    server and reports its display number on standard output."""
 
     def __init__(self, screen="1024x768x24"):
         self.screen = screen
@@ -142,36 +144,28 @@ class Xvfb:
         self.display = None
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
         try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-                 "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                preexec_fn=die_with_parent)
-            os.close(write_end)
-            write_end = None
-            number = b""
+            self.process = subprocess.Popen([LAUNCHER, self.screen], stdout=subprocess.PIPE,
+                                            stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+            out, number = self.process.stdout.fileno(), b""
             deadline = time.monotonic() + 10
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
-                ready, _, _ = select.select([read_end], [], [], max(left, 0))
+                ready, _, _ = select.select([out], [], [], max(left, 0))
                 check(ready, "Xvfb did not report a display within 10 s")
-                chunk = os.read(read_end, 16)
+                chunk = os.read(out, 16)
                 check(chunk, "Xvfb exited before reporting a display")
                 number += chunk
             self.display = ":" + number.decode().strip()
         except BaseException:
             self.__exit__()
             raise
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
         return self
 
     def __exit__(self, *exc):
         stop(self.process)
+        if self.process is not None:
+            self.process.stdout.close()
 
     def env(self, extra=None):
         env = dict(os.environ, DISPLAY=self.display)
@@ -281,39 +275,3 @@ class Viewer:
     def shot(self):
         """The window's pixels as an Image."""
         return self.x.shot(self.window)
-
-
-# --- running a test file ----------------------------------------------------
-
-current_case = None
-
-
-def run_cases(cases):
-    """Runs each (name, function) in turn, or those named after argv[1], the
-    viewer binary, which each function is given; exits 1 if one fails."""
-    global current_case
-    # ctest's timeout sends SIGTERM first on some platforms: unwind through
-    # the finally blocks instead of dying with the children still running.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    binary = os.path.abspath(sys.argv[1])
-    only = sys.argv[2:]
-    unknown = set(only) - set(name for name, _ in cases)
-    if unknown:
-        sys.exit("no such case: %s" % ", ".join(sorted(unknown)))
-    failed = 0
-    for name, function in cases:
-        if only and name not in only:
-            continue
-        current_case = name
-        started = time.monotonic()
-        try:
-            function(binary)
-        except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-            failed += 1
-            print("FAIL %s (%.1f s): %s: %s" % (name, time.monotonic() - started,
-                                                type(error).__name__, error))
-            traceback.print_exc(file=sys.stdout)
-        else:
-            print("ok   %s (%.1f s)" % (name, time.monotonic() - started))
-        sys.stdout.flush()
-    sys.exit(1 if failed else 0)

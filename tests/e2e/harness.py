@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import xsession  # noqa: E402
 # Re-exported: the tests reach all of these as h.NAME.
 from xsession import (BLACK, CLEAR, GREY, HEAD, HEIGHT, MOUTH, TITLE, WHITE, WIDTH,  # noqa: E402,F401
-                      CheckFailed, Image, Xvfb, check, die_with_parent, palette, run_cases)
+                      CheckFailed, Image, Xvfb, check, die_with_parent, palette)
 
 
 # --- images -----------------------------------------------------------------
@@ -156,7 +156,8 @@ class Viewer(xsession.Viewer):
     def __exit__(self, exc_type=None, *exc):
         if exc_type is not None and self.last_shot is not None:
             # Keep the last picture for whoever reads the failure.
-            path = os.path.abspath("e2e-%s-last.ppm" % (xsession.current_case or "viewer"))
+            case = os.environ.get("PYTEST_CURRENT_TEST", "viewer").split("::")[-1].split(" ")[0]
+            path = os.path.abspath("e2e-%s-last.ppm" % case)
             self.last_shot.save_ppm(path)
             print("last screenshot: %s" % path)
         try:

@@ -39,7 +39,7 @@ def check_refused(result, display):
     h.check(seconds < 3, "took %.1f s to give up" % seconds)
 
 
-def missing_display(binary):
+def test_missing_display(binary):
     display = ":%d" % free_display_number()
     unset = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     with h.Xvfb() as x:
@@ -51,6 +51,3 @@ def missing_display(binary):
         # which the check must not take for a refusal.
         h.expect_failure(check_refused, run_viewer(binary, [], x.env(), timeout=1), x.display)
 
-
-if __name__ == "__main__":
-    h.run_cases([("missing_display", missing_display)])

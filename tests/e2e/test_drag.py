@@ -17,7 +17,7 @@ def steady_view(v, timeout=3):
     return v.wait_for(steady, timeout, "a steady view")
 
 
-def drag_turns_view(binary):
+def test_drag_turns_view(binary):
     with h.Viewer(binary) as v:
         before = v.shot()
         h.check_head_on(before)
@@ -51,6 +51,3 @@ def drag_turns_view(binary):
         h.check(h.view_reading(clicked)[:2] == h.view_reading(during)[:2],
                 "a click moved the view: %s" % (h.view_reading(clicked),))
 
-
-if __name__ == "__main__":
-    h.run_cases([("drag_turns_view", drag_turns_view)])

@@ -5,7 +5,7 @@ import time
 import harness as h
 
 
-def face_on_screen(binary):
+def test_face_on_screen(binary):
     with h.Viewer(binary) as v:
         shot = v.shot()
         share = h.head_in_centre(shot)
@@ -31,7 +31,7 @@ def check_bounces(positions):
     h.check(max(spans) - min(spans) <= 1, "head and mouth moved apart: %s" % spans)
 
 
-def face_bounces(binary):
+def test_face_bounces(binary):
     with h.Viewer(binary) as v:
         positions = []
         deadline = time.monotonic() + 4
@@ -44,6 +44,3 @@ def face_bounces(binary):
         # Negative control: the same picture over and over is no bounce.
         h.expect_failure(check_bounces, [positions[0]] * len(positions))
 
-
-if __name__ == "__main__":
-    h.run_cases([("face_on_screen", face_on_screen), ("face_bounces", face_bounces)])

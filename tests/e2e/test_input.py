@@ -34,7 +34,7 @@ def check_still_drawing(v, timeout=3):
     return first
 
 
-def keys_survive(binary):
+def test_keys_survive(binary):
     with h.Viewer(binary) as v:
         v.move(320, 100)
         v.xdotool("windowfocus", "--sync", v.window)
@@ -66,7 +66,7 @@ def drag(v, start, end, steps):
     v.xdotool("mouseup", 1)
 
 
-def motion_flood(binary):
+def test_motion_flood(binary):
     with h.Viewer(binary) as v:
         # First turn the camera 0.6 radians with a plain 200-pixel drag.
         drag(v, (600, 239), (400, 239), 10)
@@ -94,6 +94,3 @@ def motion_flood(binary):
         h.check_head_on(check_still_drawing(v))
         print("2001 moves sent in %.1f s, view settled after %.1f s" % (sent, drained))
 
-
-if __name__ == "__main__":
-    h.run_cases([("keys_survive", keys_survive), ("motion_flood", motion_flood)])

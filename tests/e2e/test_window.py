@@ -11,7 +11,7 @@ def window_size(x, *which):
             int(re.search(r"Height: (\d+)", info).group(1)))
 
 
-def title_and_size(binary):
+def test_title_and_size(binary):
     with h.Viewer(binary) as v:
         title = v.xdotool("getwindowname", v.window).rstrip("\n")
         h.check(title == h.TITLE, "title is %r" % title)
@@ -42,7 +42,7 @@ def corners_clear(image, colour=h.CLEAR):
                     % (x0, y0, hits, colour, image.pixel(x0, y0)))
 
 
-def clear_colour(binary):
+def test_clear_colour(binary):
     with h.Viewer(binary) as v:
         shot = v.shot()
         corners_clear(shot)
@@ -51,6 +51,3 @@ def clear_colour(binary):
         h.expect_failure(corners_clear, shot, h.HEAD)
         h.expect_failure(corners_clear, v.x.shot("root").crop(0, 0, h.WIDTH, h.HEIGHT))
 
-
-if __name__ == "__main__":
-    h.run_cases([("title_and_size", title_and_size), ("clear_colour", clear_colour)])

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """The viewer's command line: unknown options, -display of a server that does
 not exist, odd -geometry values and GLUT's other options.
 
@@ -9,15 +8,17 @@ glutInit, and closing it ends the process with status 0), or it exits at once
 with GLUT's message and a non-zero status. A hang, a death by a signal or the
 other outcome fails the case.
 
-    command_line.py VIEWER [GROUP...]     groups: unknown display geometry glut
+One test per group: unknown, display, geometry, glut.
 """
 
 import os
 import sys
 import time
 
+import pytest
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CheckFailed, Viewer, Xvfb, check, run_cases  # noqa: E402
+from harness import CheckFailed, Viewer, Xvfb, check  # noqa: E402
 
 RUNS = "runs"
 
@@ -101,16 +102,11 @@ def run_case(x, binary, args, expected):
         return "runs, closes with 0"
 
 
-def group(name):
-    def run(binary):
-        with Xvfb() as x:
-            for args, expected in GROUPS[name]:
-                started = time.monotonic()
-                outcome = run_case(x, binary, args, expected)
-                shown = " ".join(a if 0 < len(a) < 40 else repr(a[:20] + "..." if a else a) for a in args)
-                print("  %-34s %s (%.1f s)" % (shown, outcome, time.monotonic() - started))
-    return run
-
-
-if __name__ == "__main__":
-    run_cases([(name, group(name)) for name in GROUPS])
+@pytest.mark.parametrize("group", GROUPS)
+def test_group(binary, group):
+    with Xvfb() as x:
+        for args, expected in GROUPS[group]:
+            started = time.monotonic()
+            outcome = run_case(x, binary, args, expected)
+            shown = " ".join(a if 0 < len(a) < 40 else repr(a[:20] + "..." if a else a) for a in args)
+            print("  %-34s %s (%.1f s)" % (shown, outcome, time.monotonic() - started))

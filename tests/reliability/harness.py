@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import xsession  # noqa: E402
 # Re-exported for the tests.
-from xsession import GREY, CheckFailed, Xvfb, check, near, run_cases  # noqa: E402,F401
+from xsession import CLEAR, GREY, CheckFailed, Xvfb, check, near, palette  # noqa: E402,F401
 
 
 # --- /proc readings ------------------------------------------------------------

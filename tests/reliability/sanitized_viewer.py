@@ -1,11 +1,7 @@
-#!/usr/bin/env python3
 """The sanitizer build of the real viewer under Xvfb for a few seconds: a
 left-button drag, keys, other buttons, then the window is closed. It must exit
 with status 0 and without any AddressSanitizer, UndefinedBehaviorSanitizer or
 LeakSanitizer report; the leaks suppressed inside Mesa must stay small.
-
-    sanitized_viewer.py VIEWER KEEP_LOADED_SO SUPPRESSIONS
-
 The same run without the suppressions must report Mesa's leaks: that shows the
 leak check is really on and that its reports are caught here.
 """
@@ -17,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CheckFailed, Viewer, Xvfb, check  # noqa: E402
+from harness import Viewer, Xvfb, check  # noqa: E402
 
 REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:")
 SUPPRESSED_MAX = 16 * 1024  # bytes the suppressions may hide
@@ -67,27 +63,18 @@ def run(binary, keep_loaded, suppressions):
         return status, viewer.output()
 
 
-def main():
-    binary, keep_loaded, suppressions = (os.path.abspath(a) for a in sys.argv[1:4])
-    try:
-        started = time.monotonic()
-        status, output = run(binary, keep_loaded, suppressions)
-        reports = REPORT.findall(output)
-        check(status == 0 and not reports, "status %s, sanitizer reports %s:\n%s" % (status, reports, output))
-        hidden = suppressed_bytes(output)
-        check(hidden <= SUPPRESSED_MAX, "the suppressions hid %d bytes of leaks:\n%s" % (hidden, output))
-        print("clean run: status 0, no sanitizer report, %d bytes of Mesa leaks suppressed (%.1f s)"
-              % (hidden, time.monotonic() - started))
+def test_sanitized_viewer(binary, keep_loaded, suppressions):
+    started = time.monotonic()
+    status, output = run(binary, keep_loaded, suppressions)
+    reports = REPORT.findall(output)
+    check(status == 0 and not reports, "status %s, sanitizer reports %s:\n%s" % (status, reports, output))
+    hidden = suppressed_bytes(output)
+    check(hidden <= SUPPRESSED_MAX, "the suppressions hid %d bytes of leaks:\n%s" % (hidden, output))
+    print("clean run: status 0, no sanitizer report, %d bytes of Mesa leaks suppressed (%.1f s)"
+          % (hidden, time.monotonic() - started))
 
-        # Negative control: without the suppressions Mesa's leaks are reported.
-        status, output = run(binary, keep_loaded, None)
-        check(status != 0 and "ERROR: LeakSanitizer" in output,
-              "without suppressions no leak was reported (status %s): the leak check is not on" % status)
-        print("control run without suppressions: status %d, LeakSanitizer report seen" % status)
-    except CheckFailed as error:
-        print("FAIL: %s" % error)
-        sys.exit(1)
-
-
-if __name__ == "__main__":
-    main()
+    # Negative control: without the suppressions Mesa's leaks are reported.
+    status, output = run(binary, keep_loaded, None)
+    check(status != 0 and "ERROR: LeakSanitizer" in output,
+          "without suppressions no leak was reported (status %s): the leak check is not on" % status)
+    print("control run without suppressions: status %d, LeakSanitizer report seen" % status)

@@ -4,12 +4,14 @@
     soak.py VIEWER [--seconds S] [--rate R]      paced drag, checked
     soak.py VIEWER --flood [--seconds S]         unbounded flood, measured
 
+ctest runs the paced soak through pytest (test_soak).
+
 Paced: a left-button drag wanders over the window with R motion events a
 second (a fast real mouse), keys pressed in between, for S seconds. The viewer
 must keep drawing (each screenshot differs from the one before), keep its
 resident memory at the end within 1 MiB of what it was after the first
-second, still answer a final left-button drag with the expected view, and
-close cleanly (exit status 0) when its window is closed.
+second, still answer a final left-button drag with the view a fresh viewer
+shows after the same drag, and close cleanly (exit status 0) when its window is closed.
 
 Flood: motion events as fast as xdotool can send them. Every motion event
 draws a frame at once, so what the viewer cannot draw queues in the X
@@ -26,7 +28,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import GREY, CheckFailed, Viewer, Xvfb, check, cpu_seconds, near, rss_kib  # noqa: E402
+from harness import CLEAR, GREY, CheckFailed, Viewer, Xvfb, check, cpu_seconds, palette, rss_kib  # noqa: E402
 
 KEYS = ["a", "q", "z", "space", "Return", "Escape", "1", "x", "F1", "Left"]
 SHOT_EVERY = 2.0  # seconds between screenshots
@@ -90,48 +92,11 @@ class Sender(threading.Thread):
         return self.moves / (self.ended - self.started)
 
 
-# --- where the positive Z axis lands on screen ------------------------------------
-
-ANGLE_LIMIT = 1.4137167
-
-
-def project(point, elevation, azimuth):
-    """Window pixel of a world point for the viewer's camera (gluLookAt toward
-    the origin from 700 units, gluPerspective 40 degrees, 4:3, 640 x 480)."""
-    import math
-    h = math.cos(elevation) * 700
-    eye = (math.sin(azimuth) * h, math.sin(elevation) * 700, math.cos(azimuth) * h)
-    f = [-c / 700.0 for c in eye]
-    s = (f[1] * 0 - f[2] * 1, f[2] * 0 - f[0] * 0, f[0] * 1 - f[1] * 0)  # f x up
-    n = math.sqrt(sum(c * c for c in s))
-    s = [c / n for c in s]
-    u = (s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0])
-    d = [point[i] - eye[i] for i in range(3)]
-    depth = sum(f[i] * d[i] for i in range(3))
-    t = 1 / math.tan(math.radians(20))
-    xn = t / (4 / 3) * sum(s[i] * d[i] for i in range(3)) / depth
-    yn = t * sum(u[i] * d[i] for i in range(3)) / depth
-    return (xn + 1) * 320, 480 - (yn + 1) * 240
-
-
-def z_axis_seen(image, elevation, azimuth):
-    """Whether grey axis pixels lie along the positive Z axis as that camera
-    would show it. The Z axis is drawn over the scene, so it is never hidden."""
-    x0, y0 = project((0, 0, 0), elevation, azimuth)
-    x1, y1 = project((0, 0, 200), elevation, azimuth)
-    for step in range(3, 10):
-        t = step / 10.0
-        cx, cy = int(round(x0 + t * (x1 - x0))), int(round(y0 + t * (y1 - y0)))
-        if not any(near(image.pixel(cx + dx, cy + dy), GREY)
-                   for dx in range(-2, 3) for dy in range(-2, 3)
-                   if 0 <= cx + dx < 640 and 0 <= cy + dy < 480):
-            return False
-    return True
-
+# --- the view after the final drags -------------------------------------------
 
 def final_drags(x, viewer, origin):
     """Two long left-button drags right and up. Whatever the view was, they end
-    with both angles at their limit, -1.4137167: the eye low on the -X side."""
+    with both angles at their limit; returns the picture then."""
     for _ in range(2):
         sx, sy = origin[0] + 5, origin[1] + 475
         path = []
@@ -139,14 +104,39 @@ def final_drags(x, viewer, origin):
             path += ["mousemove", sx + (1023 - sx) * i // 10, sy - sy * i // 10]
         x.xdotool("mousemove", sx, sy, "mousedown", 1, *path, "mouseup", 1)
     time.sleep(0.3)  # the release is committed by the next frame
-    image = viewer.shot()
-    check(z_axis_seen(image, -ANGLE_LIMIT, -ANGLE_LIMIT),
-          "after the final drags the positive Z axis is not where the camera at its limits puts it")
-    # Negative controls: with either angle at its other limit the axis would lie
-    # elsewhere. (With both flipped it would lie along the negative Z axis.)
-    for elevation, azimuth in ((ANGLE_LIMIT, -ANGLE_LIMIT), (-ANGLE_LIMIT, ANGLE_LIMIT)):
-        check(not z_axis_seen(image, elevation, azimuth),
-              "the Z axis check also accepts the view at (%g, %g), so it proves nothing" % (elevation, azimuth))
+    return viewer.shot()
+
+
+def axes_differ(a, b):
+    """Pixels grey (an axis) in one picture and clear in the other. None when
+    both show the axes from the same camera: the face, wherever it bounces,
+    only ever covers an axis with its own colours, never with the clear one."""
+    grey, clear = palette(GREY, 6), palette(CLEAR, 6)
+    n = 0
+    for i in range(0, len(a.data), 3):
+        pa, pb = a.data[i:i + 3], b.data[i:i + 3]
+        n += (pa in grey and pb in clear) or (pa in clear and pb in grey)
+    return n
+
+
+def check_same_view(x, binary, soaked):
+    """A fresh viewer given the same final drags shows the axes exactly where
+    the soaked one does."""
+    with Viewer(x, binary) as fresh:
+        check(fresh.find_window(), "the fresh viewer exited at start: %s" % fresh.output())
+        origin = fresh.geometry()[:2]
+        time.sleep(0.5)
+        head_on = fresh.shot()
+        expected = final_drags(x, fresh, origin)
+        fresh.close()
+    differ = axes_differ(soaked, expected)
+    check(differ == 0, "after the final drags the soaked viewer's axes differ from a fresh viewer's "
+          "in %d pixels" % differ)
+    # Negative control: the fresh viewer's first, head-on view is another view.
+    control = axes_differ(soaked, head_on)
+    check(control > 100, "the head-on view differs in only %d pixels: the check proves nothing" % control)
+    print("soak: axes as a fresh viewer shows them after the same drags; the head-on control differs in %d "
+          "pixels" % control)
 
 
 def frozen_control(viewer):
@@ -197,12 +187,13 @@ def paced(binary, seconds, rate):
         print("soak: resident memory %d KiB after 1 s, %d KiB at the end (%+d KiB); samples %s"
               % (rss_first, rss_end, rss_end - rss_first, samples))
         check(abs(rss_end - rss_first) <= 1024, "resident memory moved by %d KiB" % (rss_end - rss_first))
-        final_drags(x, viewer, origin)
+        soaked = final_drags(x, viewer, origin)
         frozen_control(viewer)
         check(viewer.alive(), "the viewer died: %s" % viewer.output())
         status = viewer.close()
         check(status == 0, "the viewer exited with status %s when closed: %s" % (status, viewer.output()))
-        print("soak: final drag answered, closed with status 0")
+        check_same_view(x, binary, soaked)
+        print("soak: final drag answered as a fresh viewer answers it, closed with status 0")
 
 
 def flood(binary, seconds, rounds):
@@ -244,6 +235,10 @@ def flood(binary, seconds, rounds):
         x.xdotool("mouseup", 1)
         status = viewer.close()
         check(status == 0, "the viewer exited with status %s when closed" % status)
+
+
+def test_soak(binary, seconds):
+    paced(binary, seconds, 250)
 
 
 def main():

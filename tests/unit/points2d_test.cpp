@@ -122,7 +122,7 @@ TEST_F(Points2D, NegativeCountThrowsBeforeAnyPrimitive) {
         for (const auto& op : ops) {
             SCOPED_TRACE(std::string(op.name) + " count " + std::to_string(count));
             resetStandIn();
-            EXPECT_THROW(op.draw(count), std::bad_array_new_length);
+            EXPECT_THROW(op.draw(count), std::bad_alloc);  // std::bad_array_new_length with GCC
             const bool colourFirst = std::string(op.name) == "drawPolyline2D colour";
             EXPECT_EQ(callNames(), colourFirst ? Names{"glColor3f"} : Names{});
         }

@@ -1,0 +1,50 @@
+"""pytest's settings for the Python tests (end-to-end and reliability): the
+programs under test come from the command line, as ctest passes them."""
+
+import os
+import signal
+import sys
+
+import pytest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))  # xsession
+
+
+def pytest_addoption(parser):
+    parser.addoption("--viewer", help="the viewer binary under test")
+    parser.addoption("--seconds", type=float, default=10, help="how long the soak drags")
+    parser.addoption("--keep-loaded", help="keep_loaded.so, preloaded into the sanitizer build")
+    parser.addoption("--suppressions", help="LeakSanitizer suppressions for Mesa")
+
+
+def pytest_configure(config):
+    # ctest's timeout may send SIGTERM first: unwind through the tests' finally
+    # blocks, which stop every process they started, instead of dying at once.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+
+
+def _path(request, option):
+    value = request.config.getoption(option)
+    if not value:
+        pytest.fail("%s was not given" % option)
+    return os.path.abspath(value)
+
+
+@pytest.fixture
+def binary(request):
+    return _path(request, "--viewer")
+
+
+@pytest.fixture
+def seconds(request):
+    return request.config.getoption("--seconds")
+
+
+@pytest.fixture
+def keep_loaded(request):
+    return _path(request, "--keep-loaded")
+
+
+@pytest.fixture
+def suppressions(request):
+    return _path(request, "--suppressions")
