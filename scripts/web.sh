@@ -38,7 +38,7 @@ case "$mode" in
     server=""
     stop_server() { [ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true; }
     trap stop_server EXIT
-    coproc SERVE { python3 "$browser_py" serve "$build" $port; }
+    coproc SERVE { exec python3 "$browser_py" serve "$build" $port; }
     server=$SERVE_PID
     read -r address <&"${SERVE[0]}"
     echo "$address"
