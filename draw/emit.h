@@ -39,14 +39,20 @@ inline void emitPrimitive(GLenum mode, First first, int count, Each each) {
 }
 
 // The same for at most 8 elements, the corners of a mesh polygon (the caller
-// has checked count <= 8): the loop is unrolled, so drawing a mesh enters no
-// loop per polygon.
+// has checked count <= 8), written out so that drawing a mesh enters no loop
+// per polygon.
 template <class First, class Each>
 inline void emitCorners(GLenum mode, First first, int count, Each each) {
     glBegin(mode);
     first();
-#pragma GCC unroll 8
-    for (int i = 0; i < 8 && i < count; ++i) each(i);
+    if (count > 0) each(0);
+    if (count > 1) each(1);
+    if (count > 2) each(2);
+    if (count > 3) each(3);
+    if (count > 4) each(4);
+    if (count > 5) each(5);
+    if (count > 6) each(6);
+    if (count > 7) each(7);
     glEnd();
 }
 
