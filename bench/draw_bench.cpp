@@ -18,14 +18,6 @@
 
 namespace {
 
-// Hides where a pointer leads from the optimiser, so neither side can fold
-// constant inputs into its code.
-template <class T>
-T* opaque(T* p) {
-    benchmark::DoNotOptimize(p);
-    return p;
-}
-
 bool allAgree = true;
 
 // Runs each side once from the same start, logging the calls, and insists
@@ -47,12 +39,6 @@ void check(const std::string& row, Project project, Reference reference, Reset r
                      ours.empty() ? "no calls" : difference.c_str());
         allAgree = false;
     }
-}
-
-template <class Project, class Reference>
-void addPair(const std::string& row, Project project, Reference reference) {
-    check(row, project, reference, [] {});
-    registerPair(row, "hand", project, reference);
 }
 
 // ---- inputs ----
@@ -105,216 +91,198 @@ void fillVertexNormals(SmoothMesh* mesh) {
     for (int i = 0; i < MeshMaxVertices; ++i) mesh->normals[i] = Vector4{f[i * 3], f[i * 3 + 1], 1 + f[i * 3 + 2], 0};
 }
 
-// ---- the hand-written references ----
+// ---- the hand-written references: plain functions, as a user would write them ----
 
-void handPolygonNormal(const FlatMesh* mesh) {
-    for (int p = 0; p < mesh->polygonCount; ++p) {
-        const MeshPolygon& polygon = mesh->polygons[p];
-        glBegin(GL_POLYGON);
-        glNormal3f(polygon.normal.x, polygon.normal.y, polygon.normal.z);
-        for (int k = 0; k < polygon.count; ++k) {
-            const Point3& v = mesh->vertices[polygon.indices[k]];
-            glVertex3f(v.x, v.y, v.z);
-        }
-        glEnd();
-    }
-}
-
-void handPolygonShaded(const SmoothMesh* mesh) {
-    for (int p = 0; p < mesh->polygonCount; ++p) {
-        const MeshPolygon& polygon = mesh->polygons[p];
-        glBegin(GL_POLYGON);
-        for (int k = 0; k < polygon.count; ++k) {
-            const Vector4& n = mesh->normals[polygon.indices[k]];
-            glNormal3f(n.x, n.y, n.z);
-            const Point3& v = mesh->vertices[polygon.indices[k]];
-            glVertex3f(v.x, v.y, v.z);
-        }
-        glEnd();
-    }
-}
-
-// Two copies of one hand loop, kept apart (not inlined, not folded into one),
-// for a control row that compares the same code at two addresses.
-KEEP_APART void handStripA(const Point3* p, int n) {
-    glBegin(GL_LINE_STRIP);
-    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
+BENCHED void handEllipse(float x1, float y1, float x2, float y2, Color3 c) {
+    glColor3f(c.r, c.g, c.b);
+    glBegin(GL_POLYGON);
+    handEllipseVertices(x1, y1, x2, y2);
     glEnd();
 }
-KEEP_APART void handStripB(const Point3* p, int n) {
+
+BENCHED void handPolyline(const Point3* p, int n) {
     glBegin(GL_LINE_STRIP);
     for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
     glEnd();
 }
 
-// The 2D forms: the same single heap list per call, filled and then drawn.
-template <class Draw>
-void handWith2DList(const Point2* points, int count, Draw draw) {
-    Point3* list = new Point3[count];
-    for (int i = 0; i < count; ++i) list[i] = Point3{points[i].x, points[i].y, 0.0f};
-    draw(list);
+BENCHED void handPolygon(const Point3* p, int n, Color3 c) {
+    glColor3f(c.r, c.g, c.b);
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
+    glEnd();
+}
+
+BENCHED void handPolygon(const Point3* p, const Color3* c, int n) {
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < n; ++i) {
+        glColor3f(c[i].r, c[i].g, c[i].b);
+        glVertex3f(p[i].x, p[i].y, p[i].z);
+    }
+    glEnd();
+}
+
+BENCHED void handPolygon(const Point3* p, int n, Vector4 m) {
+    glBegin(GL_POLYGON);
+    glNormal3f(m.x, m.y, m.z);
+    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
+    glEnd();
+}
+
+BENCHED void handPolygon(const Point3* p, const Vector4* m, int n) {
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < n; ++i) {
+        glNormal3f(m[i].x, m[i].y, m[i].z);
+        glVertex3f(p[i].x, p[i].y, p[i].z);
+    }
+    glEnd();
+}
+
+// The 2D forms as the toolkit must do them: one heap list per call, lifted
+// to z = 0, drawn, released ...
+BENCHED void handPolyline2D(const Point2* p, int n) {
+    Point3* list = new Point3[n];
+    for (int i = 0; i < n; ++i) list[i] = Point3{p[i].x, p[i].y, 0.0f};
+    handPolyline(list, n);
     delete[] list;
 }
 
-void registerAll() {
-    // Ellipses: 100 points each, from corner coordinates.
-    {
-        static const float corners[4] = {-120, -40, 120, -150};
-        static const Color3 color{1, 1, 0};
-        addPair(
-            "draw/fillEllipse",
-            [] {
-                const float* c = opaque(corners);
-                fillEllipse(c[0], c[1], c[2], c[3], *opaque(&color));
-            },
-            [] {
-                const float* c = opaque(corners);
-                const Color3 k = *opaque(&color);
-                glColor3f(k.r, k.g, k.b);
-                glBegin(GL_POLYGON);
-                handEllipseVertices(c[0], c[1], c[2], c[3]);
-                glEnd();
-            });
-    }
+BENCHED void handPolygon2D(const Point2* p, const Color3* c, int n) {
+    Point3* list = new Point3[n];
+    for (int i = 0; i < n; ++i) list[i] = Point3{p[i].x, p[i].y, 0.0f};
+    handPolygon(list, c, n);
+    delete[] list;
+}
 
-    // Point3 polylines and the four filled polygon forms.
+// ... and, for information, straight from the 2D points with no list at all.
+BENCHED void directPolyline2D(const Point2* p, int n) {
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, 0.0f);
+    glEnd();
+}
+
+BENCHED void directPolygon2D(const Point2* p, const Color3* c, int n) {
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < n; ++i) {
+        glColor3f(c[i].r, c[i].g, c[i].b);
+        glVertex3f(p[i].x, p[i].y, 0.0f);
+    }
+    glEnd();
+}
+
+// A well-formed mesh drawn with no checks: the polygons in use, each one
+// glBegin, its normal(s), its corners, glEnd.
+BENCHED void handFlatMesh(const FlatMesh* mesh) {
+    const int polygons = mesh->polygonCount;
+    for (int p = 0; p < polygons; ++p) {
+        const MeshPolygon& polygon = mesh->polygons[p];
+        const int count = polygon.count;
+        glBegin(GL_POLYGON);
+        glNormal3f(polygon.normal.x, polygon.normal.y, polygon.normal.z);
+        for (int k = 0; k < count; ++k) {
+            const Point3& v = mesh->vertices[polygon.indices[k]];
+            glVertex3f(v.x, v.y, v.z);
+        }
+        glEnd();
+    }
+}
+
+BENCHED void handSmoothMeshShaded(const SmoothMesh* mesh) {
+    const int polygons = mesh->polygonCount;
+    for (int p = 0; p < polygons; ++p) {
+        const MeshPolygon& polygon = mesh->polygons[p];
+        const int count = polygon.count;
+        glBegin(GL_POLYGON);
+        for (int k = 0; k < count; ++k) {
+            const int i = polygon.indices[k];
+            glNormal3f(mesh->normals[i].x, mesh->normals[i].y, mesh->normals[i].z);
+            glVertex3f(mesh->vertices[i].x, mesh->vertices[i].y, mesh->vertices[i].z);
+        }
+        glEnd();
+    }
+}
+
+// A second copy of handPolyline for the control row: the same code at
+// another address, timed the same way as every other row.
+BENCHED void handPolylineCopy(const Point3* p, int n) {
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
+    glEnd();
+}
+
+HandFrameState handState;
+BENCHED void handFrame() { drawHandFrame(handState); }
+
+// Each side is called as f(args...) through an identical small lambda.
+template <class... Args>
+void addPair(const std::string& row, const char* reference, void (*project)(Args...), void (*hand)(Args...),
+             Args... args) {
+    check(row, [=] { project(args...); }, [=] { hand(args...); }, [] {});
+    registerPair(row, reference, [=] { project(args...); }, [=] { hand(args...); });
+}
+
+void registerAll() {
+    static const Color3 yellow{1, 1, 0};
+    addPair("draw/fillEllipse", "hand", fillEllipse, handEllipse, -120.0f, -40.0f, 120.0f, -150.0f, yellow);
+
+    // Lists, kept for the whole run.
     static std::vector<std::unique_ptr<Lists>> keep;
-    for (int n : {10, 100, 1000, 10000, 100000}) {
+    const auto lists = [](int n) {
         keep.push_back(std::make_unique<Lists>(makeLists(n)));
-        const Lists* l = keep.back().get();
-        addPair(
-            "draw/drawPolyline/n:" + std::to_string(n), [l, n] { drawPolyline(opaque(l)->points3.data(), n); },
-            [l, n] {
-                const Point3* p = opaque(l)->points3.data();
-                glBegin(GL_LINE_STRIP);
-                for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
-                glEnd();
-            });
+        return static_cast<const Lists*>(keep.back().get());
+    };
+    for (int n : {10, 100, 1000, 10000, 100000}) {
+        const Lists* l = lists(n);
+        const std::string size = "/n:" + std::to_string(n);
+        addPair("draw/drawPolyline" + size, "hand", drawPolyline, handPolyline, l->points3.data(), n);
+        addPair("draw/drawPolyline2D" + size, "hand", drawPolyline2D, handPolyline2D, l->points2.data(), n);
+        addPair("draw/fillPolygon2D(colors)" + size, "hand", fillPolygon2D, handPolygon2D, l->points2.data(),
+                l->colors.data(), n);
+        addPair("info/drawPolyline2D(no list)" + size, "direct", drawPolyline2D, directPolyline2D,
+                l->points2.data(), n);
+        addPair("info/fillPolygon2D(colors, no list)" + size, "direct", fillPolygon2D, directPolygon2D,
+                l->points2.data(), l->colors.data(), n);
     }
     for (int n : {4, 100}) {
-        keep.push_back(std::make_unique<Lists>(makeLists(n)));
-        const Lists* l = keep.back().get();
+        const Lists* l = lists(n);
         const std::string size = "/n:" + std::to_string(n);
-        addPair(
-            "draw/fillPolygon(color)" + size,
-            [l, n] { fillPolygon(opaque(l)->points3.data(), n, opaque(l)->colors[0]); },
-            [l, n] {
-                const Point3* p = opaque(l)->points3.data();
-                const Color3 c = opaque(l)->colors[0];
-                glColor3f(c.r, c.g, c.b);
-                glBegin(GL_POLYGON);
-                for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
-                glEnd();
-            });
-        addPair(
-            "draw/fillPolygon(colors)" + size,
-            [l, n] { fillPolygon(opaque(l)->points3.data(), opaque(l)->colors.data(), n); },
-            [l, n] {
-                const Point3* p = opaque(l)->points3.data();
-                const Color3* c = opaque(l)->colors.data();
-                glBegin(GL_POLYGON);
-                for (int i = 0; i < n; ++i) {
-                    glColor3f(c[i].r, c[i].g, c[i].b);
-                    glVertex3f(p[i].x, p[i].y, p[i].z);
-                }
-                glEnd();
-            });
-        addPair(
-            "draw/fillPolygon(normal)" + size,
-            [l, n] { fillPolygon(opaque(l)->points3.data(), n, opaque(l)->normals[0]); },
-            [l, n] {
-                const Point3* p = opaque(l)->points3.data();
-                const Vector4 m = opaque(l)->normals[0];
-                glBegin(GL_POLYGON);
-                glNormal3f(m.x, m.y, m.z);
-                for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
-                glEnd();
-            });
-        addPair(
-            "draw/fillPolygon(normals)" + size,
-            [l, n] { fillPolygon(opaque(l)->points3.data(), opaque(l)->normals.data(), n); },
-            [l, n] {
-                const Point3* p = opaque(l)->points3.data();
-                const Vector4* m = opaque(l)->normals.data();
-                glBegin(GL_POLYGON);
-                for (int i = 0; i < n; ++i) {
-                    glNormal3f(m[i].x, m[i].y, m[i].z);
-                    glVertex3f(p[i].x, p[i].y, p[i].z);
-                }
-                glEnd();
-            });
-    }
-
-    // 2D point lists: one heap list per call on both sides.
-    for (int n : {10, 100, 1000, 10000, 100000}) {
-        keep.push_back(std::make_unique<Lists>(makeLists(n)));
-        const Lists* l = keep.back().get();
-        const std::string size = "/n:" + std::to_string(n);
-        addPair(
-            "draw/drawPolyline2D" + size, [l, n] { drawPolyline2D(opaque(l)->points2.data(), n); },
-            [l, n] {
-                handWith2DList(opaque(l)->points2.data(), n, [n](const Point3* p) {
-                    glBegin(GL_LINE_STRIP);
-                    for (int i = 0; i < n; ++i) glVertex3f(p[i].x, p[i].y, p[i].z);
-                    glEnd();
-                });
-            });
-        addPair(
-            "draw/fillPolygon2D(colors)" + size,
-            [l, n] { fillPolygon2D(opaque(l)->points2.data(), opaque(l)->colors.data(), n); },
-            [l, n] {
-                const Color3* c = opaque(l)->colors.data();
-                handWith2DList(opaque(l)->points2.data(), n, [n, c](const Point3* p) {
-                    glBegin(GL_POLYGON);
-                    for (int i = 0; i < n; ++i) {
-                        glColor3f(c[i].r, c[i].g, c[i].b);
-                        glVertex3f(p[i].x, p[i].y, p[i].z);
-                    }
-                    glEnd();
-                });
-            });
+        const Point3* p = l->points3.data();
+        addPair("draw/fillPolygon(color)" + size, "hand", fillPolygon, handPolygon, p, n,
+                l->colors[0]);
+        addPair("draw/fillPolygon(colors)" + size, "hand", fillPolygon, handPolygon, p,
+                l->colors.data(), n);
+        addPair("draw/fillPolygon(normal)" + size, "hand", fillPolygon, handPolygon, p, n,
+                l->normals[0]);
+        addPair("draw/fillPolygon(normals)" + size, "hand", fillPolygon, handPolygon, p,
+                l->normals.data(), n);
     }
 
     // Meshes: triangles of a grid, from 100 polygons up to the record's capacity.
-    static std::unique_ptr<FlatMesh> flat[4];
-    static std::unique_ptr<SmoothMesh> smooth[4];
-    const int polygonCounts[4] = {100, 1000, 10000, MeshMaxPolygons};
-    for (int i = 0; i < 4; ++i) {
-        const int n = polygonCounts[i];
-        flat[i] = std::make_unique<FlatMesh>();
-        fillGridMesh(flat[i].get(), n);
-        smooth[i] = std::make_unique<SmoothMesh>();
-        fillGridMesh(smooth[i].get(), n);
-        fillVertexNormals(smooth[i].get());
-        const FlatMesh* f = flat[i].get();
-        const SmoothMesh* s = smooth[i].get();
+    for (int n : {100, 1000, 10000, MeshMaxPolygons}) {
+        auto* flat = new FlatMesh();  // kept for the whole run
+        fillGridMesh(flat, n);
+        auto* smooth = new SmoothMesh();
+        fillGridMesh(smooth, n);
+        fillVertexNormals(smooth);
         const std::string size = "/polygons:" + std::to_string(n);
-        addPair(
-            "draw/drawFlatMesh" + size, [f] { drawFlatMesh(opaque(f)); }, [f] { handPolygonNormal(opaque(f)); });
-        addPair(
-            "draw/drawSmoothMeshShaded" + size, [s] { drawSmoothMeshShaded(opaque(s)); },
-            [s] { handPolygonShaded(opaque(s)); });
+        addPair("draw/drawFlatMesh" + size, "hand", drawFlatMesh, handFlatMesh, static_cast<const FlatMesh*>(flat));
+        addPair("draw/drawSmoothMeshShaded" + size, "hand", drawSmoothMeshShaded, handSmoothMeshShaded,
+                static_cast<const SmoothMesh*>(smooth));
     }
 
-    // Control: the same loop against itself at another address. How far this
-    // ratio strays from 1 is how far code placement alone moves a ratio.
-    {
-        keep.push_back(std::make_unique<Lists>(makeLists(100)));
-        const Lists* l = keep.back().get();
-        addPair(
-            "control/hand drawPolyline n:100 (A/A)", [l] { handStripA(opaque(l)->points3.data(), 100); },
-            [l] { handStripB(opaque(l)->points3.data(), 100); });
-    }
+    // Control: the same function against a copy of itself. How far this ratio
+    // strays from 1 is how far code placement alone moves a ratio.
+    addPair("control/drawPolyline n:100 (A/A)", "copy", handPolyline, handPolylineCopy, lists(100)->points3.data(),
+            100);
 
-    // The whole frame into the counting sink, for comparison with the Mesa row.
-    static HandFrameState hand;
+    // The whole frame into the stand-in, for comparison with the Mesa row.
     const auto reset = [] {
         bounceVelocity = 10;
         bouncePosition = 0;
-        hand = HandFrameState{};
+        handState = HandFrameState{};
     };
-    check("frame/displayFrame(counting)", [] { displayFrame(); }, [] { drawHandFrame(hand); }, reset);
-    registerPair("frame/displayFrame(counting)", "hand", [] { displayFrame(); }, [] { drawHandFrame(hand); });
+    check("frame/displayFrame(counting)", displayFrame, handFrame, reset);
+    registerPair("frame/displayFrame(counting)", "hand", displayFrame, handFrame);
 }
 
 }  // namespace

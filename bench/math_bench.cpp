@@ -3,7 +3,9 @@
 // two sides' outputs are compared before anything is timed.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,34 +35,46 @@ Matrix4 fromGlm(const glm::mat4& g) {
     return m;
 }
 
+// A batch of Batch values that starts at the same place within a 4 KiB page
+// for its role (0: first input, 1: second input, 2: output) on both sides, so
+// where loads and stores fall relative to each other (4K aliasing) is the
+// same for the project and for GLM. Never freed.
+template <class T>
+T* placed(int role) {
+    const std::size_t offset = 1024 * static_cast<std::size_t>(role);
+    void* base = std::aligned_alloc(4096, (offset + Batch * sizeof(T) + 4095) / 4096 * 4096);
+    T* p = reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+    for (int n = 0; n < Batch; ++n) new (p + n) T{};
+    return p;
+}
+
 struct Inputs {
-    std::vector<Matrix4> a, b;
-    std::vector<glm::mat4> ga, gb;
-    std::vector<Vector4> u, v;
-    std::vector<glm::vec4> gu4;
-    std::vector<glm::vec3> gu, gv;
-    std::vector<float> angles;
+    Matrix4 *a = placed<Matrix4>(0), *b = placed<Matrix4>(1);
+    glm::mat4 *ga = placed<glm::mat4>(0), *gb = placed<glm::mat4>(1);
+    Vector4 *u = placed<Vector4>(0), *v = placed<Vector4>(1);
+    glm::vec4 *gu4 = placed<glm::vec4>(0), *gv4 = placed<glm::vec4>(1);
+    glm::vec3 *gu = placed<glm::vec3>(0), *gv = placed<glm::vec3>(1);
+    float* angles = placed<float>(0);
 };
 
 Inputs makeInputs() {
     Inputs in;
     const auto f = randomFloats(Batch * 32, 1u, -2, 2);
     const auto w = randomFloats(Batch * 8, 2u, -100, 100);
-    in.angles = randomFloats(Batch, 3u, -3.2f, 3.2f);
+    const auto angles = randomFloats(Batch, 3u, -3.2f, 3.2f);
     for (int n = 0; n < Batch; ++n) {
-        Matrix4 a, b;
-        std::memcpy(a.m, &f[n * 32], sizeof a.m);
-        std::memcpy(b.m, &f[n * 32 + 16], sizeof b.m);
-        in.a.push_back(a);
-        in.b.push_back(b);
-        in.ga.push_back(toGlm(a));
-        in.gb.push_back(toGlm(b));
+        std::memcpy(in.a[n].m, &f[n * 32], sizeof in.a[n].m);
+        std::memcpy(in.b[n].m, &f[n * 32 + 16], sizeof in.b[n].m);
+        in.ga[n] = toGlm(in.a[n]);
+        in.gb[n] = toGlm(in.b[n]);
         const float* x = &w[n * 8];
-        in.u.push_back(Vector4{x[0], x[1], x[2], x[3]});
-        in.v.push_back(Vector4{x[4], x[5], x[6], x[7]});
-        in.gu4.push_back(glm::vec4(x[0], x[1], x[2], x[3]));
-        in.gu.push_back(glm::vec3(x[0], x[1], x[2]));
-        in.gv.push_back(glm::vec3(x[4], x[5], x[6]));
+        in.u[n] = Vector4{x[0], x[1], x[2], x[3]};
+        in.v[n] = Vector4{x[4], x[5], x[6], x[7]};
+        in.gu4[n] = glm::vec4(x[0], x[1], x[2], x[3]);
+        in.gv4[n] = glm::vec4(x[4], x[5], x[6], x[7]);
+        in.gu[n] = glm::vec3(x[0], x[1], x[2]);
+        in.gv[n] = glm::vec3(x[4], x[5], x[6]);
+        in.angles[n] = angles[n];
     }
     return in;
 }
@@ -68,24 +82,22 @@ Inputs makeInputs() {
 const Inputs inputs = makeInputs();
 
 // Output batches; one per type, shared by both sides.
-std::vector<Matrix4> outM(Batch);
-std::vector<glm::mat4> outGM(Batch);
-std::vector<Vector4> outV(Batch);
-std::vector<glm::vec4> outGV4(Batch);
-std::vector<glm::vec3> outGV(Batch);
-std::vector<float> outF(Batch);
+Matrix4* const outM = placed<Matrix4>(2);
+glm::mat4* const outGM = placed<glm::mat4>(2);
+Vector4* const outV = placed<Vector4>(2);
+glm::vec4* const outGV4 = placed<glm::vec4>(2);
+glm::vec3* const outGV = placed<glm::vec3>(2);
+float* const outF = placed<float>(2);
 
 // The optimiser may not assume anything about the inputs between batches, nor
 // drop the stores of the outputs.
 template <class T>
-const T* fresh(const std::vector<T>& v) {
-    const T* p = v.data();
+T* fresh(T* p) {
     benchmark::DoNotOptimize(p);
     return p;
 }
 template <class T>
-T* kept(std::vector<T>& v) {
-    T* p = v.data();
+T* kept(T* p) {
     benchmark::DoNotOptimize(p);
     return p;
 }
@@ -93,13 +105,13 @@ void done() { benchmark::ClobberMemory(); }
 
 // ---- each operation over one batch, on each side ----
 
-void ourMultiply() {
+BENCHED void ourMultiply() {
     const Matrix4 *a = fresh(inputs.a), *b = fresh(inputs.b);
     Matrix4* r = kept(outM);
     for (int n = 0; n < Batch; ++n) r[n] = multiply(a[n], b[n]);
     done();
 }
-void glmMultiply() {
+BENCHED void glmMultiply() {
     const glm::mat4 *a = fresh(inputs.ga), *b = fresh(inputs.gb);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = a[n] * b[n];
@@ -108,21 +120,21 @@ void glmMultiply() {
 
 // The common use: one matrix applied to a list of points.
 // The same as glmMultiply, kept a separate function for a control row.
-KEEP_APART void glmMultiplyCopy() {
+BENCHED void glmMultiplyCopy() {
     const glm::mat4 *a = fresh(inputs.ga), *b = fresh(inputs.gb);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = a[n] * b[n];
     done();
 }
 
-void ourTransform() {
+BENCHED void ourTransform() {
     const Matrix4 m = *fresh(inputs.a);
     const Vector4* v = fresh(inputs.u);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = transform(m, v[n]);
     done();
 }
-void glmTransform() {
+BENCHED void glmTransform() {
     const glm::mat4 m = *fresh(inputs.ga);
     const glm::vec4* v = fresh(inputs.gu4);
     glm::vec4* r = kept(outGV4);
@@ -131,14 +143,14 @@ void glmTransform() {
 }
 
 // Each vector with a matrix of its own.
-void ourTransformEach() {
+BENCHED void ourTransformEach() {
     const Matrix4* m = fresh(inputs.a);
     const Vector4* v = fresh(inputs.u);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = transform(m[n], v[n]);
     done();
 }
-void glmTransformEach() {
+BENCHED void glmTransformEach() {
     const glm::mat4* m = fresh(inputs.ga);
     const glm::vec4* v = fresh(inputs.gu4);
     glm::vec4* r = kept(outGV4);
@@ -146,39 +158,57 @@ void glmTransformEach() {
     done();
 }
 
-void ourNormalize() {
+BENCHED void ourNormalize() {
     const Vector4* v = fresh(inputs.u);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = normalize(v[n]);
     done();
 }
-void glmNormalize() {
+BENCHED void glmNormalize() {
+    const glm::vec4* v = fresh(inputs.gu4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::vec4(glm::normalize(glm::vec3(v[n])), 1.0f);
+    done();
+}
+BENCHED void glmNormalize3() {
     const glm::vec3* v = fresh(inputs.gu);
     glm::vec3* r = kept(outGV);
     for (int n = 0; n < Batch; ++n) r[n] = glm::normalize(v[n]);
     done();
 }
 
-void ourCross() {
+BENCHED void ourCross() {
     const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
     Vector4* r = kept(outV);
     for (int n = 0; n < Batch; ++n) r[n] = cross(u[n], v[n]);
     done();
 }
-void glmCross() {
+BENCHED void glmCross() {
+    const glm::vec4 *u = fresh(inputs.gu4), *v = fresh(inputs.gv4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::vec4(glm::cross(glm::vec3(u[n]), glm::vec3(v[n])), 1.0f);
+    done();
+}
+BENCHED void glmCross3() {
     const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
     glm::vec3* r = kept(outGV);
     for (int n = 0; n < Batch; ++n) r[n] = glm::cross(u[n], v[n]);
     done();
 }
 
-void ourDot() {
+BENCHED void ourDot() {
     const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
     float* r = kept(outF);
     for (int n = 0; n < Batch; ++n) r[n] = dot(u[n], v[n]);
     done();
 }
-void glmDot() {
+BENCHED void glmDot() {
+    const glm::vec4 *u = fresh(inputs.gu4), *v = fresh(inputs.gv4);
+    float* r = kept(outF);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::dot(glm::vec3(u[n]), glm::vec3(v[n]));
+    done();
+}
+BENCHED void glmDot3() {
     const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
     float* r = kept(outF);
     for (int n = 0; n < Batch; ++n) r[n] = glm::dot(u[n], v[n]);
@@ -229,20 +259,20 @@ Matrix4 ourRotation(float angle) {
 }
 
 template <int Axis>
-void ourRotate() {
+BENCHED void ourRotate() {
     const float* a = fresh(inputs.angles);
     Matrix4* r = kept(outM);
     for (int n = 0; n < Batch; ++n) r[n] = ourRotation<Axis>(a[n]);
     done();
 }
 template <int Axis, class Trig>
-void glmRotate() {
+BENCHED void glmRotate() {
     const float* a = fresh(inputs.angles);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = glmRotation<Axis, Trig>(a[n]);
     done();
 }
-void glmRotateAxisAngle() {
+BENCHED void glmRotateAxisAngle() {
     const float* a = fresh(inputs.angles);
     glm::mat4* r = kept(outGM);
     for (int n = 0; n < Batch; ++n) r[n] = glm::rotate(glm::mat4(1.0f), a[n], glm::vec3(1, 0, 0));
@@ -258,9 +288,10 @@ void fail(const char* row, int n, const char* what) {
     allAgree = false;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool sameBits(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool near(float a, float b, float scale) { return std::fabs(a - b) <= scale * 4e-7f; }
 
@@ -291,23 +322,29 @@ void checkAgreement() {
     transforms("transform", ourTransform, glmTransform, false);
     transforms("transform(each)", ourTransformEach, glmTransformEach, true);
 
-    ourNormalize();
-    glmNormalize();
-    for (int n = 0; n < Batch; ++n)
-        if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
-            fail("normalize", n, "bits");
-
-    ourCross();
-    glmCross();
-    for (int n = 0; n < Batch; ++n)
-        if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
-            fail("cross", n, "bits");
+    // The vec4 forms must give every bit of the project's result, w = 1
+    // included; the vec3 forms x, y and z.
+    const auto vectors = [](const char* row, void (*ours)(), void (*theirs)(), void (*theirs3)()) {
+        ours();
+        theirs();
+        theirs3();
+        for (int n = 0; n < Batch; ++n) {
+            const glm::vec4& g = outGV4[n];
+            if (!sameBits(outV[n], Vector4{g.x, g.y, g.z, g.w})) fail(row, n, "bits");
+            if (!sameBits(outV[n].x, outGV[n].x) || !sameBits(outV[n].y, outGV[n].y) || !sameBits(outV[n].z, outGV[n].z))
+                fail(row, n, "bits (vec3)");
+        }
+    };
+    vectors("normalize", ourNormalize, glmNormalize, glmNormalize3);
+    vectors("cross", ourCross, glmCross, glmCross3);
 
     ourDot();
-    const std::vector<float> ourDots = outF;
-    glmDot();
-    for (int n = 0; n < Batch; ++n)
-        if (!sameBits(ourDots[n], outF[n])) fail("dot", n, "bits");
+    const std::vector<float> ourDots(outF, outF + Batch);
+    for (auto theirs : {glmDot, glmDot3}) {
+        theirs();
+        for (int n = 0; n < Batch; ++n)
+            if (!sameBits(ourDots[n], outF[n])) fail("dot", n, "bits");
+    }
 
     const auto rotations = [](const char* row, void (*ours)(), void (*theirs)(), bool exact) {
         ours();
@@ -341,9 +378,12 @@ void registerAll() {
     registerPair("math/rotationX", "glm", ourRotate<0>, glmRotate<0, DoubleTrig>);
     registerPair("math/rotationY", "glm", ourRotate<1>, glmRotate<1, DoubleTrig>);
     registerPair("math/rotationZ", "glm", ourRotate<2>, glmRotate<2, DoubleTrig>);
-    // For information only: GLM with its float sine and cosine.
     // Control: GLM's multiply against an identical copy of itself.
     registerPair("control/glm multiply (A/A)", "copy", glmMultiply, glmMultiplyCopy);
+    // For information only: other data layouts and other arithmetic.
+    registerPair("info/normalize(glm vec3 data)", "glm", ourNormalize, glmNormalize3);
+    registerPair("info/cross(glm vec3 data)", "glm", ourCross, glmCross3);
+    registerPair("info/dot(glm vec3 data)", "glm", ourDot, glmDot3);
     registerPair("info/transform(matrix per vector)", "glm", ourTransformEach, glmTransformEach);
     registerPair("info/rotationX(glm float trig)", "glm", ourRotate<0>, glmRotate<0, FloatTrig>);
     registerPair("info/rotationY(glm float trig)", "glm", ourRotate<1>, glmRotate<1, FloatTrig>);

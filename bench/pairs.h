@@ -1,5 +1,7 @@
-// Registers a benchmark row as a pair: the project's side and a reference side,
-// named "<row>/project" and "<row>/<reference>", so one run times both, plus
+// A benchmark row is a pair: the project's side and a reference side, each a
+// plain out-of-line function called the same way. Registered as
+// "<row>/project" and "<row>/<reference>" (each side timed alone; the library's
+// repetitions, random interleaving and aggregates do the rest) and
 // "<row>/paired", which times the two alternately and reports their ratio.
 #pragma once
 
@@ -12,84 +14,67 @@
 #include <string>
 #include <vector>
 
-// Keeps a function out of line and, with GCC, out of identical code folding,
-// so a control row really compares two copies of the same code.
+// For every function a row times that is written here: out of line and, with
+// GCC, out of interprocedural analysis (no inlining, cloning, constant
+// propagation or identical code folding), so it is compiled like the toolkit's
+// functions, which live in a library of their own.
 #if defined(__GNUC__) && !defined(__clang__)
-#define KEEP_APART __attribute__((noinline, no_icf))
+#define BENCHED __attribute__((noipa))
 #else
-#define KEEP_APART __attribute__((noinline))
+#define BENCHED __attribute__((noinline))
 #endif
 
 // QUORVANE_BENCH_ITERATIONS fixes every benchmark's iteration count, so
 // instructions.py can count instructions per iteration under callgrind.
-inline void applyFixedIterations(benchmark::internal::Benchmark* b) {
+inline void fixIterations(benchmark::internal::Benchmark* b) {
     if (const char* fixed = std::getenv("QUORVANE_BENCH_ITERATIONS")) b->Iterations(std::atoi(fixed));
 }
 
-template <class Body>
-benchmark::internal::Benchmark* registerSide(const std::string& row, const std::string& side, Body body) {
-    auto* b = benchmark::RegisterBenchmark((row + "/" + side).c_str(), [body](benchmark::State& state) {
-        for (auto _ : state) body();
-    });
-    applyFixedIterations(b);
-    return b;
-}
-
-// Each iteration times a slice of calls of one side, then the same number of
-// calls of the other (the order swapping every iteration), and keeps the ratio
-// of the two. A change in machine load lasts far longer than a pair of slices,
-// so it falls on both sides of a pair alike: the median of the pairs' ratios,
-// reported as the counter "ratio", is what load moves least.
+// Each iteration times a slice of about 50 us of calls of one side, then as
+// many calls of the other (the order swapping every iteration). A change in
+// machine load outlasts a pair of slices and falls on both alike, so the
+// median of the pairs' ratios (counter "ratio") is what load moves least.
 template <class Project, class Reference>
-benchmark::internal::Benchmark* registerPaired(const std::string& row, Project project, Reference reference) {
-    auto* b = benchmark::RegisterBenchmark((row + "/paired").c_str(), [project, reference](benchmark::State& state) {
-        using Clock = std::chrono::steady_clock;
-        // Enough calls for a slice of about 50 microseconds of the project's side.
-        int calls = 0;
-        const auto start = Clock::now();
-        do {
-            project();
-            ++calls;
-        } while (Clock::now() - start < std::chrono::microseconds(50));
-        std::vector<double> ratios;
-        bool projectFirst = true;
-        for (auto _ : state) {
-            const auto slice = [calls](auto& side) {
-                const auto t0 = Clock::now();
-                for (int k = 0; k < calls; ++k) side();
-                return std::chrono::duration<double>(Clock::now() - t0).count();
-            };
-            double ours, theirs;
-            if (projectFirst) {
-                ours = slice(project);
-                theirs = slice(reference);
-            } else {
-                theirs = slice(reference);
-                ours = slice(project);
-            }
-            projectFirst = !projectFirst;
-            if (theirs > 0) ratios.push_back(ours / theirs);
-        }
-        if (!ratios.empty()) {
-            std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-            state.counters["ratio"] = ratios[ratios.size() / 2];
-        }
-    });
-    applyFixedIterations(b);
-    return b;
+void timePaired(benchmark::State& state, Project project, Reference reference) {
+    using Clock = std::chrono::steady_clock;
+    int calls = 0;
+    for (const auto start = Clock::now(); Clock::now() - start < std::chrono::microseconds(50); ++calls) project();
+    const auto slice = [calls](auto& side) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < calls; ++k) side();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    std::vector<double> ratios;
+    bool projectFirst = true;
+    for (auto _ : state) {
+        const double first = projectFirst ? slice(project) : slice(reference);
+        const double second = projectFirst ? slice(reference) : slice(project);
+        const double ours = projectFirst ? first : second, theirs = projectFirst ? second : first;
+        projectFirst = !projectFirst;
+        if (theirs > 0) ratios.push_back(ours / theirs);
+    }
+    if (ratios.empty()) return;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
-// The three benchmarks of one row: each side alone, and the two paired.
 template <class Project, class Reference>
 void registerPair(const std::string& row, const std::string& referenceName, Project project, Reference reference,
                   bool realTime = false) {
-    auto* ours = registerSide(row, "project", project);
-    auto* theirs = registerSide(row, referenceName, reference);
-    auto* paired = registerPaired(row, project, reference);
-    if (realTime) {
-        ours->UseRealTime();
-        theirs->UseRealTime();
-        paired->UseRealTime();
+    const auto alone = [](auto side) {
+        return [side](benchmark::State& state) {
+            for (auto _ : state) side();
+        };
+    };
+    benchmark::internal::Benchmark* b[] = {
+        benchmark::RegisterBenchmark((row + "/project").c_str(), alone(project)),
+        benchmark::RegisterBenchmark((row + "/" + referenceName).c_str(), alone(reference)),
+        benchmark::RegisterBenchmark((row + "/paired").c_str(), [project, reference](benchmark::State& state) {
+            timePaired(state, project, reference);
+        })};
+    for (auto* one : b) {
+        fixIterations(one);
+        if (realTime) one->UseRealTime();
     }
 }
 

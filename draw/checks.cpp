@@ -44,6 +44,15 @@ bool firstNonFiniteOfThisCall() {
     return true;
 }
 
+// One report per operation call for a vertex or normal (what) with a coordinate not finite.
+void checkFinite(const char* kind, const char* what, float x, float y, float z, const char* advice) {
+    if (finite(x, y, z) || !firstNonFiniteOfThisCall()) return;
+    reportMistake(kind,
+                  std::string(operationName()) + " was given " + what + " with a NaN or infinite coordinate, " +
+                      coordinates(x, y, z),
+                  advice, "a-nan-or-infinite-coordinate");
+}
+
 void reportNegativeCount(const char* operation, const char* what, long count) {
     reportMistake("a negative count", std::string(operation) + " was given the negative " + what + " " + std::to_string(count),
                   "A count is the number of entries to draw, 0 or more: a negative one draws nothing, and the "
@@ -66,23 +75,15 @@ CheckedOperation::~CheckedOperation() {
 }
 
 void checkFinite(Point3 vertex) {
-    if (finite(vertex.x, vertex.y, vertex.z) || !firstNonFiniteOfThisCall()) return;
-    reportMistake("a NaN or infinite coordinate",
-                  std::string(operationName()) + " was given a vertex with a NaN or infinite coordinate, " +
-                      coordinates(vertex.x, vertex.y, vertex.z),
-                  "OpenGL draws such a shape wrongly or not at all: look where the point is computed for a "
-                  "division by zero, the square root of a negative number or a variable never set.",
-                  "a-nan-or-infinite-coordinate");
+    checkFinite("a NaN or infinite coordinate", "a vertex", vertex.x, vertex.y, vertex.z,
+                "OpenGL draws such a shape wrongly or not at all: look where the point is computed for a "
+                "division by zero, the square root of a negative number or a variable never set.");
 }
 
 void checkFinite(Vector4 normal) {
-    if (finite(normal.x, normal.y, normal.z) || !firstNonFiniteOfThisCall()) return;
-    reportMistake("a NaN or infinite normal",
-                  std::string(operationName()) + " was given a normal with a NaN or infinite coordinate, " +
-                      coordinates(normal.x, normal.y, normal.z),
-                  "Under lighting the polygon is shaded wrongly: look where the normal is computed for a "
-                  "division by a zero length.",
-                  "a-nan-or-infinite-coordinate");
+    checkFinite("a NaN or infinite normal", "a normal", normal.x, normal.y, normal.z,
+                "Under lighting the polygon is shaded wrongly: look where the normal is computed for a "
+                "division by a zero length.");
 }
 
 void checkPolygonCount(int polygonCount) {

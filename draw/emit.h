@@ -1,5 +1,6 @@
 // Internal to the toolkit: the one way every drawing operation reaches OpenGL.
-// emitPrimitive is the only place that opens and closes a primitive;
+// emitPrimitive (and emitCorners, its form for a mesh polygon) is the only
+// place that opens and closes a primitive;
 // emitVertex, emitColor and emitNormal are the only places that pass a vertex,
 // a colour or a normal.
 // With checks, every vertex and normal is looked at here for a NaN or
@@ -34,6 +35,18 @@ inline void emitPrimitive(GLenum mode, First first, int count, Each each) {
         each(i + 1);
     }
     if (i < count) each(i);
+    glEnd();
+}
+
+// The same for at most 8 elements, the corners of a mesh polygon (the caller
+// has checked count <= 8): the loop is unrolled, so drawing a mesh enters no
+// loop per polygon.
+template <class First, class Each>
+inline void emitCorners(GLenum mode, First first, int count, Each each) {
+    glBegin(mode);
+    first();
+#pragma GCC unroll 8
+    for (int i = 0; i < 8 && i < count; ++i) each(i);
     glEnd();
 }
 

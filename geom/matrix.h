@@ -7,38 +7,41 @@
 #include "geom/values.h"
 
 // The identity matrix.
-inline Matrix4 identityMatrix() {
-    Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) r.m[i][j] = 0.0f;
-        r.m[i][i] = 1.0f;
-    }
-    return r;
-}
+inline Matrix4 identityMatrix() { return Matrix4{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}; }
 
-// The product a*b, each entry accumulated in float over k = 0..3.
+// The product a*b. Each entry starts from 0 and adds a[i][k]*b[k][j] for
+// k = 0..3 in float, in that order (0 + -0 is +0, so the 0 is kept). Written
+// out entry by entry: without loops, copies or captures to see through, the
+// compiler turns it into four row-vector sums at -O2 as at -O3.
 inline Matrix4 multiply(Matrix4 a, Matrix4 b) {
     Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a.m[i][k] * b.m[k][j];
-            r.m[i][j] = sum;
-        }
-    }
+    r.m[0][0] = 0.0f + a.m[0][0] * b.m[0][0] + a.m[0][1] * b.m[1][0] + a.m[0][2] * b.m[2][0] + a.m[0][3] * b.m[3][0];
+    r.m[0][1] = 0.0f + a.m[0][0] * b.m[0][1] + a.m[0][1] * b.m[1][1] + a.m[0][2] * b.m[2][1] + a.m[0][3] * b.m[3][1];
+    r.m[0][2] = 0.0f + a.m[0][0] * b.m[0][2] + a.m[0][1] * b.m[1][2] + a.m[0][2] * b.m[2][2] + a.m[0][3] * b.m[3][2];
+    r.m[0][3] = 0.0f + a.m[0][0] * b.m[0][3] + a.m[0][1] * b.m[1][3] + a.m[0][2] * b.m[2][3] + a.m[0][3] * b.m[3][3];
+    r.m[1][0] = 0.0f + a.m[1][0] * b.m[0][0] + a.m[1][1] * b.m[1][0] + a.m[1][2] * b.m[2][0] + a.m[1][3] * b.m[3][0];
+    r.m[1][1] = 0.0f + a.m[1][0] * b.m[0][1] + a.m[1][1] * b.m[1][1] + a.m[1][2] * b.m[2][1] + a.m[1][3] * b.m[3][1];
+    r.m[1][2] = 0.0f + a.m[1][0] * b.m[0][2] + a.m[1][1] * b.m[1][2] + a.m[1][2] * b.m[2][2] + a.m[1][3] * b.m[3][2];
+    r.m[1][3] = 0.0f + a.m[1][0] * b.m[0][3] + a.m[1][1] * b.m[1][3] + a.m[1][2] * b.m[2][3] + a.m[1][3] * b.m[3][3];
+    r.m[2][0] = 0.0f + a.m[2][0] * b.m[0][0] + a.m[2][1] * b.m[1][0] + a.m[2][2] * b.m[2][0] + a.m[2][3] * b.m[3][0];
+    r.m[2][1] = 0.0f + a.m[2][0] * b.m[0][1] + a.m[2][1] * b.m[1][1] + a.m[2][2] * b.m[2][1] + a.m[2][3] * b.m[3][1];
+    r.m[2][2] = 0.0f + a.m[2][0] * b.m[0][2] + a.m[2][1] * b.m[1][2] + a.m[2][2] * b.m[2][2] + a.m[2][3] * b.m[3][2];
+    r.m[2][3] = 0.0f + a.m[2][0] * b.m[0][3] + a.m[2][1] * b.m[1][3] + a.m[2][2] * b.m[2][3] + a.m[2][3] * b.m[3][3];
+    r.m[3][0] = 0.0f + a.m[3][0] * b.m[0][0] + a.m[3][1] * b.m[1][0] + a.m[3][2] * b.m[2][0] + a.m[3][3] * b.m[3][0];
+    r.m[3][1] = 0.0f + a.m[3][0] * b.m[0][1] + a.m[3][1] * b.m[1][1] + a.m[3][2] * b.m[2][1] + a.m[3][3] * b.m[3][1];
+    r.m[3][2] = 0.0f + a.m[3][0] * b.m[0][2] + a.m[3][1] * b.m[1][2] + a.m[3][2] * b.m[2][2] + a.m[3][3] * b.m[3][2];
+    r.m[3][3] = 0.0f + a.m[3][0] * b.m[0][3] + a.m[3][1] * b.m[1][3] + a.m[3][2] * b.m[2][3] + a.m[3][3] * b.m[3][3];
     return r;
 }
 
-// The product m*v, all four components; w is not forced to 1.
+// The product m*v, all four components; w is not forced to 1. Each component
+// starts from 0 and adds m[i][j]*v[j] for j = x, y, z, w in that order.
+// Applied to many vectors, the four rows become four column-vector steps.
 inline Vector4 transform(Matrix4 m, Vector4 v) {
-    const float in[4] = {v.x, v.y, v.z, v.w};
-    float out[4];
-    for (int i = 0; i < 4; ++i) {
-        float sum = 0.0f;
-        for (int j = 0; j < 4; ++j) sum += m.m[i][j] * in[j];
-        out[i] = sum;
-    }
-    return Vector4{out[0], out[1], out[2], out[3]};
+    return Vector4{0.0f + m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z + m.m[0][3] * v.w,
+                   0.0f + m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z + m.m[1][3] * v.w,
+                   0.0f + m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z + m.m[2][3] * v.w,
+                   0.0f + m.m[3][0] * v.x + m.m[3][1] * v.y + m.m[3][2] * v.z + m.m[3][3] * v.w};
 }
 
 // Translation by (tx, ty, tz): the identity with the last column set.

@@ -20,7 +20,9 @@ inline Vector4 normalize(Vector4 v) {
     sum += v.y * v.y;
     sum += v.z * v.z;
     const float len = floatSqrt(sum);
-    if (len != 0.0f) {
+    // len is 0 exactly when sum is (sum is never -0), and testing sum lets the
+    // compiler share one comparison with the square root's own test of sum.
+    if (__builtin_expect(sum != 0.0f, 1)) {
         const float f = 1.0f / len;
         v.x *= f;
         v.y *= f;

@@ -3,8 +3,8 @@
 # tests and the real viewer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the call-level and rendering tests built
 # with clang, then each fuzz target for FUZZ_SECONDS (15 by default) in a clang
-# build, then the whole suite (call-level, rendering, end-to-end, reliability,
-# memcheck) on the normal build.
+# build, then the web build (build-web/), then the whole suite (call-level,
+# rendering, end-to-end, reliability, memcheck, browser) on the normal build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -53,6 +53,13 @@ echo "== fuzz targets, ${fuzz_seconds} s each =="
 rm -rf "$root/build-fuzz/fuzz-runs"
 "$root/fuzz/run.sh" "$root/build-fuzz" "$fuzz_seconds" || status=1
 echo "(fuzz stage: $((SECONDS - started)) s)"
+
+# The pages the browser tests (label web) open in headless Chromium.
+started=$SECONDS
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}  # Debian's acorn, for emcc
+emcmake cmake -S "$root" -B "$root/build-web" -DQUORVANE_WERROR=$werror 2> >(grep -v "^configure: cmake" >&2) >/dev/null
+cmake --build "$root/build-web" -j"$jobs" >/dev/null
+echo "(web build: $((SECONDS - started)) s)"
 
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== all tests =="

@@ -225,6 +225,9 @@ TEST_F(Mesh, PolygonsBreakingTheLimitsAreSkippedAndTheRestDrawn) {
         {"index 8192", 3, {0, 1, 8192}, false},
         {"index 32767", 3, {32767, 1, 2}, false},
         {"bad index in the last used corner", 8, {0, 1, 2, 3, 4, 5, 6, -1}, false},
+        {"bad fifth corner", 5, {0, 1, 2, 3, 8192, 5, 6, 7}, false},
+        {"unused fifth to eighth indices", 4, {0, 1, 2, 3, -1, 8192, -32768, 16384}, true},
+        {"index 16384 (a bit above the slots)", 6, {0, 1, 2, 3, 4, 16384}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,266 @@
+"""Browser tests: the web build's pages in headless Chromium, served over HTTP
+from 127.0.0.1, compared with the desktop's pictures of the same frames drawn
+into Mesa by web_reference.
+
+    test_browser.py --web-dir BUILD_WEB --reference WEB_REFERENCE --work-dir DIR CHECK
+
+Frames are counted in the page (each frame starts with one clear) and the page
+runs on virtual time, so the desktop picture of the same frame is known.
+
+Tolerance: pictures match when at most 0.1% of the canvas (307 pixels) in
+either picture has no pixel within one pixel of it in the other whose channels
+are all within 8 of its own. Edges may fall one pixel apart and colours be
+rounded differently; a face that has moved by one frame's step, a camera that
+has not turned, or a blank canvas differ in thousands of pixels.
+
+Every check also shows that it fails on a wrong picture (a negative control),
+and that the page logged no error.
+"""
+import argparse
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import browser  # noqa: E402
+
+WIDTH, HEIGHT = 640, 480
+CHANNEL_TOLERANCE = 8
+MAX_UNMATCHED = WIDTH * HEIGHT // 1000
+TITLE = "Quorvane - Computer Science"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def unmatched(a, b):
+    """Pixels of a with no pixel of b within one pixel and CHANNEL_TOLERANCE."""
+    count = 0
+    stride = 3 * a.width
+    for y in range(a.height):
+        row_a = a.rgb[y * stride:(y + 1) * stride]
+        if row_a == b.rgb[y * stride:(y + 1) * stride]:
+            continue
+        for x in range(a.width):
+            p = row_a[3 * x:3 * x + 3]
+            found = False
+            for yy in (y, y - 1, y + 1):
+                if found or not 0 <= yy < b.height:
+                    continue
+                for xx in (x, x - 1, x + 1):
+                    if 0 <= xx < b.width:
+                        q = b.pixel(xx, yy)
+                        if (abs(p[0] - q[0]) <= CHANNEL_TOLERANCE and abs(p[1] - q[1]) <= CHANNEL_TOLERANCE
+                                and abs(p[2] - q[2]) <= CHANNEL_TOLERANCE):
+                            found = True
+                            break
+            if not found:
+                count += 1
+    return count
+
+
+def matches(a, b):
+    return unmatched(a, b) <= MAX_UNMATCHED and unmatched(b, a) <= MAX_UNMATCHED
+
+
+def blank_picture():
+    """The canvas with the clear colour alone."""
+    return browser.Picture(WIDTH, HEIGHT, bytearray([230, 230, 255] * (WIDTH * HEIGHT)))
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.pictures = 0
+
+    def reference(self, scene, *steps):
+        """The desktop's picture after the steps (see reference.cpp)."""
+        self.pictures += 1
+        path = os.path.join(self.args.work_dir, "reference-%s-%d.ppm" % (self.args.check, self.pictures))
+        subprocess.run([self.args.reference, scene, path] + list(steps), check=True)
+        return browser.read_ppm(path)
+
+    def save(self, picture, name):
+        path = os.path.join(self.args.work_dir, "web-%s-%s.ppm" % (self.args.check, name))
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (picture.width, picture.height) + bytes(picture.rgb))
+        return path
+
+    def expect_match(self, web, name, right, wrongs):
+        """web matches the right picture and none of the wrong ones."""
+        path = self.save(web, name)
+        expect(matches(web, right), "%s: the page (%s) differs from the desktop picture: %d and %d "
+               "pixels unmatched" % (name, path, unmatched(web, right), unmatched(right, web)))
+        for label, wrong in wrongs:
+            expect(not matches(web, wrong), "%s: negative control: the picture also passes as %s"
+                   % (name, label))
+
+
+def open_page(session, page, budget_ms):
+    server = browser.Server(session.args.web_dir)
+    try:
+        chromium = browser.Browser()
+    except Exception:
+        server.stop()
+        raise
+    chromium.open(server.url + page, budget_ms)
+    return server, chromium
+
+
+def check_first_frames(session, chromium):
+    frames = chromium.frames()
+    expect(frames >= 2, "only %s frames in the first 300 ms" % frames)
+    web = chromium.canvas_picture()
+    session.expect_match(web, "first-frames", session.reference("face", "frames=%d" % frames), [
+        ("a later frame", session.reference("face", "frames=%d" % (frames + 6))),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
+def check_face_moves(session, chromium):
+    first_frames = chromium.frames()
+    first = chromium.canvas_picture()
+    chromium.advance(400)
+    later_frames = chromium.frames()
+    later = chromium.canvas_picture()
+    expect(later_frames > first_frames, "no frame in 400 ms")
+    first_reference = session.reference("face", "frames=%d" % first_frames)
+    later_reference = session.reference("face", "frames=%d" % later_frames)
+    expect(not matches(first_reference, later_reference),
+           "the face is at the same height after frames %d and %d; pick other times"
+           % (first_frames, later_frames))
+    session.expect_match(first, "first", first_reference, [("the later frame", later_reference)])
+    session.expect_match(later, "later", later_reference, [("the first frame", first_reference)])
+    expect(not matches(first, later), "the face did not move between the two times")
+    # Negative control: two pictures of the same frame pass as not moved.
+    expect(matches(first, first_reference), "negative control: the same frame twice counts as moved")
+
+
+def check_drag(session, chromium):
+    before = chromium.frames()
+    # 100 pixels to the right in one move: azimuth -0.3, the eye toward -X.
+    chromium.mouse("mousePressed", 220, 240, 1)
+    chromium.mouse("mouseMoved", 320, 240, 1)
+    chromium.mouse("mouseReleased", 320, 240, 0)
+    # Timer frames may come between the events: a frame while pressed or
+    # dragging shows the same view, so only the number of frames after the
+    # release and the move's own frame matter.
+    chromium.advance(200)
+    frames = chromium.frames()
+    after_events = before + 1
+    web = chromium.canvas_picture()
+    dragged = session.reference("face", "frames=%d" % before, "press=220,240", "move=320,240", "release",
+                                "frames=%d" % (frames - after_events))
+    session.expect_match(web, "after-release", dragged, [
+        ("the view without the drag", session.reference("face", "frames=%d" % frames)),
+    ])
+    # The view stays where the drag left it.
+    chromium.advance(200)
+    frames_later = chromium.frames()
+    session.expect_match(chromium.canvas_picture(), "later", session.reference(
+        "face", "frames=%d" % before, "press=220,240", "move=320,240", "release",
+        "frames=%d" % (frames_later - after_events)), [
+        ("the view without the drag", session.reference("face", "frames=%d" % frames_later)),
+    ])
+
+
+def check_keys(session, chromium):
+    # The pinwheel turns 3 degrees a frame; space stops it and starts it again.
+    def turning(a, b):
+        return not matches(a, b)
+
+    a = chromium.canvas_picture()
+    chromium.advance(100)
+    b = chromium.canvas_picture()
+    # Also the negative control of the stillness check below: on a turning
+    # pinwheel it fails.
+    expect(turning(a, b), "the pinwheel does not turn before any key")
+    chromium.key(" ", "Space", 32)
+    chromium.advance(100)
+    frames = chromium.frames()
+    c = chromium.canvas_picture()
+    chromium.advance(200)
+    expect(chromium.frames() > frames, "no frame in 200 ms")
+    d = chromium.canvas_picture()
+    expect(not turning(c, d), "the pinwheel still turns after space")
+    chromium.key(" ", "Space", 32)
+    chromium.advance(100)
+    e = chromium.canvas_picture()
+    expect(turning(d, e), "the pinwheel does not turn again after a second space")
+
+
+def check_lit_mesh(session, chromium):
+    # The cube turns a little each frame; it is lit and coloured with glColor
+    # under GL_COLOR_MATERIAL, its faces each with one normal.
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "lit-mesh", session.reference("lit-mesh", "frames=%d" % frames), [
+        ("a later frame", session.reference("lit-mesh", "frames=%d" % (frames + 10))),
+        ("the face", session.reference("face", "frames=%d" % frames)),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
+def check_console(session, chromium):
+    expect(chromium.evaluate("document.title") == TITLE, "page title %r" % chromium.evaluate("document.title"))
+    expect(chromium.evaluate("document.getElementById('title').textContent") == TITLE, "no heading")
+    size = chromium.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    expect(size == [WIDTH, HEIGHT], "canvas %s" % size)
+    box = chromium.canvas_box()
+    expect(box[2:] == [WIDTH, HEIGHT], "canvas shown at %s" % box[2:])
+    text = chromium.evaluate("document.body.innerText")
+    expect("Drag with the left mouse button to orbit" in text, "no line on how to orbit: %r" % text)
+    chromium.advance(500)
+    expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
+    # Negative control: an error and an uncaught exception are both noticed.
+    chromium.evaluate("console.error('negative control'); setTimeout(function() { throw new Error('thrown'); }, 1);")
+    chromium.advance(10)
+    expect(len(chromium.errors) == 2, "negative control: errors seen: %s" % chromium.errors)
+    chromium.errors.clear()
+
+
+CHECKS = {
+    "FirstFrames": ("index.html", 300, check_first_frames),
+    "FaceMoves": ("index.html", 300, check_face_moves),
+    "Drag": ("index.html", 300, check_drag),
+    "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
+    "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
+    "Console": ("index.html", 300, check_console),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web-dir", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--work-dir", required=True)
+    parser.add_argument("check", choices=sorted(CHECKS))
+    args = parser.parse_args()
+    page, budget, check = CHECKS[args.check]
+    if not os.path.exists(os.path.join(args.web_dir, page)):
+        print("%s is not built: run scripts/web.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
+              % (os.path.join(args.web_dir, page), args.web_dir), file=sys.stderr)
+        return 1
+    session = Session(args)
+    server, chromium = open_page(session, page, budget)
+    try:
+        check(session, chromium)
+        expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
+    except CheckFailed as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        chromium.close()
+        server.stop()
+    print("%s passed" % args.check)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
