@@ -15,6 +15,8 @@ def pytest_addoption(parser):
     parser.addoption("--seconds", type=float, default=10, help="how long the soak drags")
     parser.addoption("--keep-loaded", help="keep_loaded.so, preloaded into the sanitizer build")
     parser.addoption("--suppressions", help="LeakSanitizer suppressions for Mesa")
+    parser.addoption("--checks", choices=("on", "off"), help="whether the build has the friendly checks")
+    parser.addoption("--mistake", help="the mistake scene to run")
 
 
 def pytest_configure(config):
@@ -48,3 +50,13 @@ def keep_loaded(request):
 @pytest.fixture
 def suppressions(request):
     return _path(request, "--suppressions")
+
+
+@pytest.fixture
+def checks(request):
+    return request.config.getoption("--checks")
+
+
+@pytest.fixture
+def mistake(request):
+    return request.config.getoption("--mistake")

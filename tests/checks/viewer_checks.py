@@ -1,14 +1,14 @@
-#!/usr/bin/env python3
 """The friendly checks, seen from outside: what a program prints on stderr.
+Run by pytest, one test per ctest test:
 
-    viewer_checks.py mistake on|off CHECK_MISTAKES NAME
+    test_mistake --viewer CHECK_MISTAKES --checks on|off --mistake NAME
         The viewer with a scene making the mistake NAME, for its five frames.
         With checks (on): exactly the one expected message, in frame 1, and
         its count at exit; none for the mistake "none". Without: nothing.
-    viewer_checks.py viewer on PROGRAM
+    test_viewer --viewer PROGRAM
         A viewer program (the face viewer, an example) for a few seconds of
         frames, a drag and keys: no message at all.
-    viewer_checks.py gallery on GALLERY
+    test_gallery --viewer GALLERY
         The gallery drawing every page: no message at all.
 """
 
@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from xsession import CheckFailed, Viewer, Xvfb, check  # noqa: E402
+from xsession import Viewer, Xvfb, check  # noqa: E402
 
 DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "toolkit.md")
 
@@ -118,23 +118,13 @@ def run_gallery(binary):
     check(found == [], "false alarm: %r" % found)
 
 
-def main():
-    kind, mode, binary = sys.argv[1:4]
-    binary = os.path.abspath(binary)
-    try:
-        if kind == "mistake":
-            run_mistake(mode, binary, sys.argv[4])
-        elif kind == "viewer":
-            run_viewer(binary)
-        elif kind == "gallery":
-            run_gallery(binary)
-        else:
-            sys.exit("unknown kind %s" % kind)
-    except CheckFailed as failure:
-        print("FAIL: %s" % failure)
-        sys.exit(1)
-    print("ok")
+def test_mistake(binary, checks, mistake):
+    run_mistake(checks, binary, mistake)
 
 
-if __name__ == "__main__":
-    main()
+def test_viewer(binary):
+    run_viewer(binary)
+
+
+def test_gallery(binary):
+    run_gallery(binary)

@@ -26,9 +26,8 @@
 
 int litMeshExample(int argc, char** argv);
 
-// The frame loop's GLUT calls: the buffer is the window, no timer runs here.
-void glutSwapBuffers() {}
-void glutTimerFunc(unsigned int, void (*)(int), int) {}
+// The frame loop's GLUT calls go to the GLUT stand-in: the buffer is the
+// window, no timer runs here.
 
 int startViewer(int, char**, void (*drawScene)()) {
     setScene(drawScene);
