@@ -13,7 +13,7 @@ reps=${BENCH_REPETITIONS:-9}
 min_time=${BENCH_MIN_TIME:-0.05}
 compare=/usr/share/benchmark/compare.py
 
-"$root/scripts/setup.sh" test
+"$root/scripts/setup.sh" bench
 declare -A type=([O2]=RelWithDebInfo [O3]=Release)
 for level in O2 O3; do
   build="$root/build-bench/$level"

@@ -2,6 +2,7 @@
 # Installs from Debian's packages what a command needs, and nothing more:
 #   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
+#   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake, Emscripten and headless Chromium for the browser build
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
@@ -11,13 +12,17 @@ run_packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils imagemagick
 )
-# compare.py (libbenchmark-tools) imports scipy without depending on it.
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
 test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  python3 python3-pytest valgrind libpng-dev libbenchmark-tools python3-scipy
+  python3 python3-pytest valgrind libpng-dev
+)
+# The benchmark command's comparison: compare.py (libbenchmark-tools) imports
+# scipy without depending on it.
+bench_packages=(
+  libbenchmark-tools python3-scipy
 )
 # The browser build and its tests: Emscripten (with Debian's node.js) builds
 # the pages, Chromium shows them headless.
@@ -28,8 +33,9 @@ web_packages=(
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${bench_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
-  *) echo "usage: setup.sh run|test|web" >&2; exit 2 ;;
+  *) echo "usage: setup.sh run|test|bench|web" >&2; exit 2 ;;
 esac
 
 missing=()
