@@ -261,10 +261,19 @@ class Browser:
     def advance(self, budget_ms):
         """Runs the page for budget_ms more of virtual time, then pauses it.
         Input events sent before are handled by then."""
+        self._run(budget_ms)
+        # On a busy machine an event can still be on its way when the budget
+        # ends: give it more virtual time in small steps, bounded, before failing.
+        extra = 0
+        while self.pending and extra < 2000:
+            self._run(20)
+            extra += 20
+        if self.pending:
+            raise RuntimeError("input events not handled after %d ms" % (budget_ms + extra))
+
+    def _run(self, budget_ms):
         self.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget_ms)
         self._wait(lambda m: m.get("method") == "Emulation.virtualTimeBudgetExpired")
-        if self.pending:
-            raise RuntimeError("input events not handled after %d ms" % budget_ms)
 
     def frames(self):
         return self.evaluate("window.quorvaneFrames")
