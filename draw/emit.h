@@ -1,6 +1,5 @@
 // Internal to the toolkit: the one way every drawing operation reaches OpenGL.
-// emitPrimitive (and emitCorners, its form for a mesh polygon) is the only
-// place that opens and closes a primitive;
+// emitPrimitiveAround is the only place that opens and closes a primitive;
 // emitVertex, emitColor and emitNormal are the only places that pass a vertex,
 // a colour or a normal.
 // With checks, every vertex and normal is looked at here for a NaN or
@@ -22,29 +21,31 @@ inline void emitNormal(Vector4 n) {  // w is not passed
 }
 inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
 
-// One primitive: glBegin(mode), first(), each(i) for i = 0 .. count-1 in
-// order, glEnd(). For count <= 0 the primitive holds what first() issues only.
-// The loop makes two calls per pass (see docs/performance.md).
-template <class First, class Each>
-inline void emitPrimitive(GLenum mode, First first, int count, Each each) {
+// One primitive of the given mode around what body() issues.
+template <class Body>
+inline void emitPrimitiveAround(GLenum mode, Body body) {
     glBegin(mode);
-    first();
+    body();
+    glEnd();
+}
+
+// Calls each(i) for i = 0 .. count-1 in order, two calls per pass (see
+// docs/performance.md); nothing for count <= 0.
+template <class Each>
+inline void forEachIndex(int count, Each each) {
     int i = 0;
     for (; i + 1 < count; i += 2) {
         each(i);
         each(i + 1);
     }
     if (i < count) each(i);
-    glEnd();
 }
 
-// The same for at most 8 elements, the corners of a mesh polygon (the caller
-// has checked count <= 8), written out so that drawing a mesh enters no loop
-// per polygon.
-template <class First, class Each>
-inline void emitCorners(GLenum mode, First first, int count, Each each) {
-    glBegin(mode);
-    first();
+// The same for at most 8 elements (the caller has checked count <= 8),
+// written out: the corners of a mesh polygon, so drawing a mesh enters no
+// loop per polygon.
+template <class Each>
+inline void forEachCorner(int count, Each each) {
     if (count > 0) each(0);
     if (count > 1) each(1);
     if (count > 2) each(2);
@@ -53,7 +54,25 @@ inline void emitCorners(GLenum mode, First first, int count, Each each) {
     if (count > 5) each(5);
     if (count > 6) each(6);
     if (count > 7) each(7);
-    glEnd();
+}
+
+// One primitive: first(), then each(i) for i = 0 .. count-1 in order. For
+// count <= 0 the primitive holds what first() issues only.
+template <class First, class Each>
+inline void emitPrimitive(GLenum mode, First first, int count, Each each) {
+    emitPrimitiveAround(mode, [&] {
+        first();
+        forEachIndex(count, each);
+    });
+}
+
+// The same for the corners of a mesh polygon (count <= 8).
+template <class First, class Each>
+inline void emitCorners(GLenum mode, First first, int count, Each each) {
+    emitPrimitiveAround(mode, [&] {
+        first();
+        forEachCorner(count, each);
+    });
 }
 
 // The same with nothing before the first element.
