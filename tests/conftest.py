@@ -17,6 +17,9 @@ def pytest_addoption(parser):
     parser.addoption("--suppressions", help="LeakSanitizer suppressions for Mesa")
     parser.addoption("--checks", choices=("on", "off"), help="whether the build has the friendly checks")
     parser.addoption("--mistake", help="the mistake scene to run")
+    parser.addoption("--web-dir", help="the web build folder the browser tests open")
+    parser.addoption("--reference", help="web_reference, which draws the desktop's pictures")
+    parser.addoption("--work-dir", help="where the browser tests keep their pictures")
 
 
 def pytest_configure(config):

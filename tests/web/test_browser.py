@@ -2,7 +2,7 @@
 from 127.0.0.1, compared with the desktop's pictures of the same frames drawn
 into Mesa by web_reference.
 
-    test_browser.py --web-dir BUILD_WEB --reference WEB_REFERENCE --work-dir DIR CHECK
+    pytest test_browser.py::test_page[CHECK] --web-dir BUILD_WEB --reference WEB_REFERENCE --work-dir DIR
 
 Frames are counted in the page (each frame starts with one clear) and the page
 runs on virtual time, so the desktop picture of the same frame is known.
@@ -21,6 +21,8 @@ import os
 import subprocess
 import sys
 
+import pytest
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 import browser  # noqa: E402
 
@@ -30,7 +32,7 @@ MAX_UNMATCHED = WIDTH * HEIGHT // 1000
 TITLE = "Quorvane - Computer Science"
 
 
-class CheckFailed(Exception):
+class CheckFailed(AssertionError):
     pass
 
 
@@ -235,32 +237,23 @@ CHECKS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--web-dir", required=True)
-    parser.add_argument("--reference", required=True)
-    parser.add_argument("--work-dir", required=True)
-    parser.add_argument("check", choices=sorted(CHECKS))
-    args = parser.parse_args()
-    page, budget, check = CHECKS[args.check]
+@pytest.mark.parametrize("name", sorted(CHECKS))
+def test_page(name, request):
+    option = request.config.getoption
+    args = argparse.Namespace(web_dir=option("--web-dir"), reference=option("--reference"),
+                              work_dir=option("--work-dir"))
+    if not all(vars(args).values()):
+        pytest.fail("--web-dir, --reference and --work-dir are needed")
+    args.check = name
+    page, budget, check = CHECKS[name]
     if not os.path.exists(os.path.join(args.web_dir, page)):
-        print("%s is not built: run scripts/web.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
-              % (os.path.join(args.web_dir, page), args.web_dir), file=sys.stderr)
-        return 1
+        pytest.fail("%s is not built: run scripts/web.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
+                    % (os.path.join(args.web_dir, page), args.web_dir))
     session = Session(args)
     server, chromium = open_page(session, page, budget)
     try:
         check(session, chromium)
         expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
-    except CheckFailed as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
     finally:
         chromium.close()
         server.stop()
-    print("%s passed" % args.check)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
