@@ -16,8 +16,9 @@ LEVELS = ("O2", "O3")
 # Goals by row; rows under info/ and control/ have none.
 GOALS = [
     # Each entry's (component's) sum starts from 0 as defined: one more addition
-    # than GLM's per sum, and 0 + -0 is +0 where GLM gives -0.
-    (r"^math/(multiply|transform|dot)$", 1.10),
+    # than GLM's per sum, and 0 + -0 is +0 where GLM gives -0. normalize tests
+    # for length 0, which GLM divides by: a compare and a branch per vector.
+    (r"^math/(multiply|transform|dot|normalize)$", 1.10),
     (r"^math/", 1.00),
     (r"^(draw|frame)/", 1.05),
     (r"^viewer/(timer interval|CPU per frame)", 1.05),

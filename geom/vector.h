@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geom/fmath.h"
+#include "geom/lanes.h"
 #include "geom/values.h"
 
 // The point (x, y, z).
@@ -14,22 +15,18 @@ inline Vector4 makeVector4(float x, float y, float z) { return Vector4{x, y, z, 
 
 // v scaled to unit length; a vector of float length 0 is returned as it is.
 inline Vector4 normalize(Vector4 v) {
+    const Lanes4 a = toLanes(v);
+    const Lanes4 squares = a * a;
     // x*x + y*y + z*z in that order: the bits of a sum accumulated from 0,
     // since a square is never -0 and 0 + x*x is x*x (NaN included).
-    float sum = v.x * v.x;
-    sum += v.y * v.y;
-    sum += v.z * v.z;
+    float sum = squares[0];
+    sum += squares[1];
+    sum += squares[2];
     const float len = floatSqrt(sum);
     // len is 0 exactly when sum is (sum is never -0), and testing sum lets the
     // compiler share one comparison with the square root's own test of sum.
-    if (__builtin_expect(sum != 0.0f, 1)) {
-        const float f = 1.0f / len;
-        v.x *= f;
-        v.y *= f;
-        v.z *= f;
-    }
-    v.w = 1.0f;
-    return v;
+    if (__builtin_expect(sum != 0.0f, 1)) return toVectorW1(a * (1.0f / len));
+    return toVectorW1(a);
 }
 
 // a.x*b.x + a.y*b.y + a.z*b.z, accumulated in that order; w is ignored.
@@ -41,9 +38,13 @@ inline float dot(Vector4 a, Vector4 b) {
     return sum;
 }
 
-// The cross product u x v.
+// The cross product u x v: (u.y*v.z - u.z*v.y, u.z*v.x - u.x*v.z, u.x*v.y - u.y*v.x).
 inline Vector4 cross(Vector4 u, Vector4 v) {
-    return Vector4{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x, 1.0f};
+    // All three components at once; the fourth lane repeats the first (w is
+    // never used in the arithmetic) and is replaced by w = 1.
+    const Lanes4 a = toLanes(u), b = toLanes(v);
+    return toVectorW1(QUORVANE_LANES(a, 1, 2, 0, 1) * QUORVANE_LANES(b, 2, 0, 1, 2) -
+                      QUORVANE_LANES(a, 2, 0, 1, 2) * QUORVANE_LANES(b, 1, 2, 0, 1));
 }
 
 // u - v.

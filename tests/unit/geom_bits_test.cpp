@@ -62,7 +62,7 @@ Vector4 plainNormalize(Vector4 v) {
     sum += v.x * v.x;
     sum += v.y * v.y;
     sum += v.z * v.z;
-    const float len = floatSqrt(sum);
+    const float len = static_cast<float>(std::sqrt(static_cast<double>(sum)));
     if (len != 0.0f) {
         const float f = 1.0f / len;
         v.x *= f;
@@ -79,6 +79,10 @@ float plainDot(const Vector4& a, const Vector4& b) {
     sum += a.y * b.y;
     sum += a.z * b.z;
     return sum;
+}
+
+Vector4 plainCross(const Vector4& u, const Vector4& v) {
+    return Vector4{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x, 1.0f};
 }
 
 template <class T>
@@ -114,7 +118,7 @@ TEST(MatrixBits, ProductsAndTransformsMatchTheDefiningLoops) {
     }
 }
 
-TEST(VectorBits, NormalizeAndDotMatchTheirDefinitions) {
+TEST(VectorBits, NormalizeDotAndCrossMatchTheirDefinitions) {
     Floats f;
     for (int n = 0; n < 20000; ++n) {
         // Every fourth vector tiny, so its sum of squares may underflow to 0.
@@ -123,6 +127,7 @@ TEST(VectorBits, NormalizeAndDotMatchTheirDefinitions) {
         const Vector4 v{f.next(), f.next(), f.next(), f.next()};
         ASSERT_TRUE(sameBits(normalize(u), plainNormalize(u))) << "normalize, input " << n;
         ASSERT_TRUE(sameBits(dot(u, v), plainDot(u, v))) << "dot, input " << n;
+        ASSERT_TRUE(sameBits(cross(u, v), plainCross(u, v))) << "cross, input " << n;
     }
 }
 
