@@ -30,7 +30,7 @@ def read_guide(root, guide):
         section = README_SECTION.search(text)
         return section.group(0) if section else ''
     return text
-INTERNAL_HEADERS = {'draw/emit.h', 'draw/checks.h'}
+INTERNAL_HEADERS = {'draw/emit.h', 'draw/checks.h', 'geom/lanes.h'}
 
 DECLARATIONS = [
     re.compile(r'^(?:inline\s+)?[A-Za-z_][\w:]*[\s*&]+([A-Za-z_]\w*)\s*\(', re.M),  # functions
