@@ -16,7 +16,7 @@ inline Vector4 makeVector4(float x, float y, float z) { return Vector4{x, y, z, 
 // v scaled to unit length; a vector of float length 0 is returned as it is.
 inline Vector4 normalize(Vector4 v) {
     const Lanes4 a = toLanes(v);
-    const Lanes4 squares = a * a;
+    const Lanes4 squares = a * a;  // the fourth lane, w squared, is never used
     // x*x + y*y + z*z in that order: the bits of a sum accumulated from 0,
     // since a square is never -0 and 0 + x*x is x*x (NaN included).
     float sum = squares[0];
