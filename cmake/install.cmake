@@ -34,6 +34,8 @@ foreach(header ${quorvane_public_headers})
 endforeach()
 # What the checks' messages link to, with the pictures and pages it links to.
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The acknowledgements the text font's licence asks to go with its data.
+install(FILES draw/font/HERSHEY-LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneConfig.cmake.in

@@ -2,6 +2,7 @@
 # Installs from Debian's packages what a command needs, and nothing more:
 #   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
+#                   (hershey-fonts-data: the font file the committed text font is checked against)
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake, Emscripten and headless Chromium for the browser build
 # Quick and quiet when everything is there already. Needs root (or sudo).
@@ -18,6 +19,7 @@ test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   python3 python3-pytest valgrind libpng-dev
+  hershey-fonts-data
 )
 # The benchmark command's comparison: compare.py (libbenchmark-tools) imports
 # scipy without depending on it.

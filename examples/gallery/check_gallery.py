@@ -32,6 +32,7 @@ GREEN = rgb(0.15, 0.6, 0.25)
 BLUE = rgb(0.15, 0.3, 0.85)
 PURPLE = rgb(0.55, 0.25, 0.7)
 TEAL = rgb(0.2, 0.65, 0.7)
+GREY = rgb(0.55, 0.55, 0.6)
 # Colours that come out of blending or lighting are checked by their nearest
 # named colour rather than exactly.
 NAMED = {'red': RED, 'green': GREEN, 'blue': BLUE, 'yellow': rgb(0.95, 0.85, 0.1), 'background': BACKGROUND}
@@ -312,6 +313,44 @@ def check_matrices(c):
     c.empty(7, 0, 55)
 
 
+# Text: positions in font units (x from the pen, y up from the baseline), read
+# off futural.jhf, times height / 21. One unit is 12/7 of a pixel at height 36,
+# 2/3 at 14, 8/7 at 24.
+def check_text(c):
+    big = 36 / 21
+    c.near(0, -200 + (112 + 11) * big, 3, BLUE)  # the stem of the 1 of 1234, 112 units on
+    c.empty(0, -200 + (38 + 9.5) * big, -15 + 7 * big)  # inside the o of Score
+    c.empty(0, 11, -28)  # nothing below the baseline
+    c.empty(0, 150, 0)  # nothing after the text, 192 units long
+    # The grey box: the capital height by textWidth (154 units).
+    for x, y in ((-200, 0), (-200 + 154 * big, 0), (-100, -18), (-100, 18)):
+        c.near(1, x, y, GREY)
+    c.empty(1, -200 + 154 * big + 8, 0)
+    c.near(1, -200 + 4 * big, 0, BLACK)  # H: two stems and the bar
+    c.near(1, -200 + 18 * big, 5, BLACK)
+    c.near(1, -200 + 11 * big, -18 + 11 * big, BLACK)
+    c.empty(1, -200 + 11 * big, -18 + 17 * big)
+    small = 14 / 21
+    # The | of the third line: 463 units on, two lines (64 units) down, from 7
+    # below the baseline to 25 above.
+    c.near(2, -205 + (463 + 4) * small, 16 - (64 - 10) * small, PURPLE)
+    c.empty(2, -205 + (463 + 4) * small + 4, 16 - (64 - 10) * small)
+    # Tabs: 1234, 42 and 7 all start at the stop 64 units on, a line apart.
+    c.near(3, -200 + (64 + 11) * small, 18 + 10 * small, GREEN)  # the stem of the 1
+    c.near(3, -200 + (64 + 13) * small, 18 - (32 - 3) * small, GREEN)  # the stem of the 4
+    c.near(3, -200 + (64 + 10) * small, 18 - (64 - 21) * small, GREEN)  # the bar of the 7
+    c.empty(3, 0, 25)
+    # Three boxes, one per character the font lacks (the UTF-8 é and €, and
+    # \x01), each 20 units on from the one before with a space between:
+    # edges 4 and 16 units into their 20.
+    box = 24 / 21
+    for start in (49, 85, 121):
+        c.near(4, -200 + (start + 4) * box, 2, RED)
+        c.near(4, -200 + (start + 16) * box, 2, RED)
+        c.empty(4, -200 + (start + 10) * box, 2)
+    c.empty(4, -200 + 77 * box, 2)  # the space after the first box
+
+
 def check_cube(c):
     faces = {'top': ((240, 115), (230, 100), (260, 130)),
              'left': ((190, 210), (170, 190), (210, 240)),
@@ -379,6 +418,7 @@ PAGES = {
     'triangles.png': (4, 2, check_triangles, False),
     'ellipses.png': (3, 2, check_ellipses, False),
     'matrices.png': (4, 2, check_matrices, False),
+    'text.png': (1, 5, check_text, False),
     'cube-flat.png': (1, 1, check_cube, False),
     'sphere-faceted.png': (1, 1, check_sphere_faceted, False),
     'sphere-shaded.png': (1, 1, check_sphere_shaded, False),
