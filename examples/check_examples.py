@@ -199,6 +199,48 @@ def keys_follow(viewer, first):
     h.expect_failure(check_keys_after, first)
 
 
+# --- scoreboard ----------------------------------------------------------------
+
+TITLE_BLUE, COUNTER, TABLE = (38, 64, 153), (204, 38, 26), (26, 115, 51)
+TITLE_WIDTH = 337.14 * SCALE  # textWidth(40, "Scoreboard") in pixels
+
+
+def extent(image, colour, box):
+    """The leftmost and rightmost column in box holding colour, or None."""
+    x0, y0, x1, y1 = box
+    xs = [x for y in range(y0, y1) for x in range(x0, x1) if near(image.pixel(x, y), colour)]
+    return (min(xs), max(xs)) if xs else None
+
+
+def check_scoreboard(image):
+    # The title centred with textWidth, underlined as wide: the line is that
+    # long and centred, and the letters end a few pixels inside its ends
+    # (the side bearings of S and d).
+    line = extent(image, TITLE_BLUE, world_box(-200, 137, 200, 133))
+    letters = extent(image, TITLE_BLUE, world_box(-200, 195, 200, 145))
+    h.check(line is not None and letters is not None, 'no title or no underline')
+    h.check(abs(line[1] - line[0] - TITLE_WIDTH) <= 3, 'the underline is %d pixels long, not %.0f'
+            % (line[1] - line[0], TITLE_WIDTH))
+    h.check(abs(line[0] + line[1] - 2 * 320) <= 4, 'the title is not centred: underline from %d to %d' % line)
+    h.check(line[0] <= letters[0] <= line[0] + 10 and line[1] - 10 <= letters[1] <= line[1],
+            'the title runs from %d to %d, not within its underline %d to %d' % (letters + line))
+    at_least(image, COUNTER, 250, 'the frame counter', world_box(-330, -145, 330, -205))
+    at_least(image, TABLE, 150, 'the table', world_box(55, 110, 200, 20))
+    check_axes(image)
+
+
+def wrong_scoreboard(image):
+    yield painted(image, world_box(60, 195, 200, 145), h.CLEAR)  # the title cut short: off centre
+    yield recoloured(image, COUNTER, h.CLEAR)                     # no counter
+
+
+def counter_counts(viewer, first):
+    box = world_box(-330, -145, 330, -205)
+    crop = lambda image: [image.pixel(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])]
+    second = viewer.wait_changed(first)
+    h.check(crop(second) != crop(first), 'the frame counter did not change')
+
+
 # --- your_scene (the pinwheel) -------------------------------------------------
 
 BLADES = ((217, 38, 38), (242, 217, 26), (38, 153, 64), (38, 77, 217))
@@ -239,6 +281,7 @@ SCENES = {
     'lit_mesh': (check_lit_mesh, wrong_lit_mesh, lit_mesh_turns),
     'point_lists': (check_point_lists, wrong_point_lists, None),
     'keys_and_pace': (check_keys_start, wrong_keys, keys_follow),
+    'scoreboard': (check_scoreboard, wrong_scoreboard, counter_counts),
     'your_scene': (check_pinwheel, wrong_pinwheel, None),
     'consumer': (check_consumer, wrong_consumer, None),
 }

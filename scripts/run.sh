@@ -3,7 +3,7 @@
 #   run.sh [PROGRAM [ARGS...]]           on the display, or a screenshot without one
 #   run.sh --record [PROGRAM [ARGS...]]  a few seconds as an animated GIF and numbered PNGs
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
-# point_lists, keys_and_pace, your_scene) or the path of any scene program;
+# point_lists, keys_and_pace, scoreboard, your_scene) or the path of any scene program;
 # without it, the viewer. With no display, it runs for about two seconds in a
 # private Xvfb and saves a screenshot in the build folder. Prints the paths saved.
 # QUORVANE_RUN_BUILD names another build folder than build/.

@@ -209,6 +209,19 @@ def check_lit_mesh(session, chromium):
     ])
 
 
+def check_scoreboard(session, chromium):
+    # Text in the stroke font; the frame number slides 4 units a frame, so
+    # pictures 10 frames apart differ in the text alone (by about 500 pixels
+    # each way, twice what the comparison tolerates).
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "scoreboard", session.reference("scoreboard", "frames=%d" % frames), [
+        ("the counter 10 frames on", session.reference("scoreboard", "frames=%d" % (frames + 10))),
+        ("the face", session.reference("face", "frames=%d" % frames)),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
 def check_console(session, chromium):
     expect(chromium.evaluate("document.title") == TITLE, "page title %r" % chromium.evaluate("document.title"))
     expect(chromium.evaluate("document.getElementById('title').textContent") == TITLE, "no heading")
@@ -233,6 +246,7 @@ CHECKS = {
     "Drag": ("index.html", 300, check_drag),
     "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
     "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
+    "Scoreboard": ("examples/scoreboard.html", 300, check_scoreboard),
     "Console": ("index.html", 300, check_console),
 }
 
