@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-#include <quorvane/draw/lines.h>
-
 #include "draw/checks.h"
+#include "draw/emit.h"
 #include "draw/font/font.h"
 #include "draw/text_checks.h"
 
@@ -89,15 +88,15 @@ struct Placement {
     float x, y, scale;
 };
 
-// One stroke as one polyline: each point at x + (pen + px) * scale,
-// y + (py - line) * scale, in float, the sum in font units made first (exact).
+// One stroke as one line strip, the calls drawPolyline makes for its points,
+// each passed as it is computed (no list per stroke, no call per stroke: see
+// docs/performance.md): x + (pen + px) * scale, y + (py - line) * scale, in
+// float, the sum in font units made first (exact).
 void drawStroke(const Placement& at, std::int64_t pen, std::int64_t line, const FontPoint* stroke, int count) {
-    Point3 points[detail::FontMaxStrokePoints];
-    for (int i = 0; i < count; ++i) {
-        points[i] = Point3{at.x + static_cast<float>(pen + stroke[i].x) * at.scale,
-                           at.y + static_cast<float>(stroke[i].y - line) * at.scale, 0.0f};
-    }
-    drawPolyline(points, count);
+    emitPrimitive(GL_LINE_STRIP, count, [&](int i) {
+        emitVertex(Point3{at.x + static_cast<float>(pen + stroke[i].x) * at.scale,
+                          at.y + static_cast<float>(stroke[i].y - line) * at.scale, 0.0f});
+    });
 }
 
 }  // namespace

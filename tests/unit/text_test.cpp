@@ -43,6 +43,16 @@ void expectStrokes(const std::vector<Stroke>& want) {
     }
 }
 
+// Each stroke makes exactly the calls drawPolyline makes for its points.
+TEST_F(Text, AStrokeIsWhatDrawPolylineDrawsOfItsPoints) {
+    drawText(100, -50, 10.5f, "1");
+    const auto ours = glCalls;
+    resetStandIn();
+    const Point3 one[4] = {{103, -41.5f, 0}, {104, -41, 0}, {105.5f, -39.5f, 0}, {105.5f, -50, 0}};
+    drawPolyline(one, 4);
+    EXPECT_EQ(describeDifference(ours, glCalls), "");
+}
+
 // At height 10.5 a font unit is 0.5 world units exactly.
 TEST_F(Text, GlyphsAreTheFontsStrokesScaledAndPlacedOnTheBaseline) {
     drawText(100, -50, 10.5f, "1.4");
