@@ -89,13 +89,16 @@ struct Placement {
 };
 
 // One stroke as one line strip, the calls drawPolyline makes for its points,
-// each passed as it is computed (no list per stroke, no call per stroke: see
-// docs/performance.md): x + (pen + px) * scale, y + (py - line) * scale, in
-// float, the sum in font units made first (exact).
+// each passed as it is computed: x + (pen + px) * scale, y + (py - line) *
+// scale, in float, the sum in font units made first (exact). No list and no
+// call per stroke, and one point per pass: strokes are short (6 points on
+// average), see docs/performance.md.
 void drawStroke(const Placement& at, std::int64_t pen, std::int64_t line, const FontPoint* stroke, int count) {
-    emitPrimitive(GL_LINE_STRIP, count, [&](int i) {
-        emitVertex(Point3{at.x + static_cast<float>(pen + stroke[i].x) * at.scale,
-                          at.y + static_cast<float>(stroke[i].y - line) * at.scale, 0.0f});
+    emitPrimitiveAround(GL_LINE_STRIP, [&] {
+        for (int i = 0; i < count; ++i) {
+            emitVertex(Point3{at.x + static_cast<float>(pen + stroke[i].x) * at.scale,
+                              at.y + static_cast<float>(stroke[i].y - line) * at.scale, 0.0f});
+        }
     });
 }
 
