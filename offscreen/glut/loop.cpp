@@ -203,14 +203,16 @@ void processWork() {
 
 bool pendingWork() { return !glut.windowEvents.empty() || (glut.window.id != 0 && glut.window.work != 0); }
 
-// Where freeglut sleeps until a timer is due, the clock moves to it. With
-// nothing to wait for, no frame can come any more.
+// Where freeglut sleeps until a timer is due, the clock moves to it; input
+// for the next frame arrives then, just before the timer draws that frame.
+// With nothing to wait for, no frame can come any more.
 void waitForEvents() {
-    if (pendingWork() || scriptEventDue()) return;
+    if (pendingWork()) return;
     if (!glut.timers.empty()) {
         glut.now = std::max(glut.now, glut.timers.front().due);
         return;
     }
+    if (scriptEventDue()) return;
     std::string what = "after frame " + std::to_string(glut.framesDrawn) +
                        " the program waits with nothing to wake it (no timer, no idle callback, no redisplay";
     if (glut.nextEvent < glut.script.events.size())

@@ -1,0 +1,54 @@
+// A scene program for the recorder's tests, on the viewer like any scene:
+//   scene_probe angles     prints the camera's angles each frame, as the
+//                          float bits, and draws the face
+//   scene_probe throw N    the scene throws at its Nth frame
+//   scene_probe hang N     the scene never returns from its Nth frame
+//   scene_probe exit N     the program ends at its Nth frame, status 0
+//   scene_probe plain      a grey square and nothing more
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "draw/draw.h"
+#include "scene/bouncing_face.h"
+#include "shell/viewer.h"
+
+namespace {
+
+std::string mode = "plain";
+int at = 0;
+int frame = 0;
+
+unsigned bits(float value) {
+    unsigned out;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+void scene() {
+    ++frame;
+    if (mode == "angles") {
+        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(azimuth), bits(elevation));
+        std::fflush(stdout);
+        drawBouncingFace();
+        return;
+    }
+    if (frame == at) {
+        if (mode == "throw") throw std::runtime_error("the scene ran out of points");
+        if (mode == "hang")
+            for (volatile int spin = 0;; spin = spin + 1) {
+            }
+        if (mode == "exit") std::exit(0);
+    }
+    fillRectangle(-100, 100, 100, -100, makeColor3(0.3f, 0.3f, 0.3f));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) mode = argv[1];
+    if (argc > 2) at = std::atoi(argv[2]);
+    return startViewer(argc, argv, scene);
+}
