@@ -23,6 +23,8 @@ def pytest_addoption(parser):
     parser.addoption("--record", help="quorvane-record")
     parser.addoption("--glut-probe", help="glut_probe, which logs every GLUT callback")
     parser.addoption("--scene-probe", help="scene_probe, a viewer program for the recorder's tests")
+    parser.addoption("--lit-mesh", help="the lit_mesh example")
+    parser.addoption("--stop-shim", help="stop_at_frame.so, which stops a program after a given swap")
 
 
 def pytest_configure(config):
@@ -86,3 +88,13 @@ def glut_probe(request):
 @pytest.fixture
 def scene_probe(request):
     return _path(request, "--scene-probe")
+
+
+@pytest.fixture
+def stop_shim(request):
+    return _path(request, "--stop-shim")
+
+
+@pytest.fixture
+def lit_mesh(request):
+    return _path(request, "--lit-mesh")
