@@ -34,7 +34,7 @@ std::string cannot(const std::string& what, const std::string& path, int error) 
 }
 
 bool isFrameName(const std::string& name) {
-    if (name.size() < 14 || name.compare(0, 6, "frame-") != 0 || name.compare(name.size() - 4, 4, ".png") != 0)
+    if (name.size() < 11 || name.compare(0, 6, "frame-") != 0 || name.compare(name.size() - 4, 4, ".png") != 0)
         return false;
     for (std::size_t i = 6; i + 4 < name.size(); ++i)
         if (name[i] < '0' || name[i] > '9') return false;

@@ -35,7 +35,13 @@ echo "== installing the package alone"
 cd /tmp
 apt-get install -y ./quorvane_*.deb
 dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/shell/viewer.h$|libquorvane_toolkit.a$|QuorvaneConfig.cmake$|quorvane.pc$'
+dpkg -L quorvane | grep -E 'bin/quorvane-record$|bin/quorvane-scene-test$|quorvane/libquorvane_offscreen_glut.so$|QuorvaneSceneTest.cmake$'
 ! ldd /usr/bin/quorvane | grep 'not found'
+! ldd /usr/bin/quorvane-record /usr/lib/*/quorvane/libquorvane_offscreen_glut.so | grep 'not found'
+
+echo "== the viewer recorded off-screen, with only what the package pulls in"
+quorvane-record --frames 30 --shot 30:/tmp/deb-frame.png quorvane
+test -s /tmp/deb-frame.png
 
 echo "== a scene program with find_package"
 mkdir -p /tmp/my-scene && cd /tmp/my-scene
