@@ -37,7 +37,7 @@ apt-get install -y ./quorvane_*.deb
 dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/shell/viewer.h$|libquorvane_toolkit.a$|QuorvaneConfig.cmake$|quorvane.pc$'
 dpkg -L quorvane | grep -E 'bin/quorvane-record$|bin/quorvane-scene-test$|quorvane/libquorvane_offscreen_glut.so$|QuorvaneSceneTest.cmake$'
 ! ldd /usr/bin/quorvane | grep 'not found'
-! ldd /usr/bin/quorvane-record /usr/lib/*/quorvane/libquorvane_offscreen_glut.so | grep 'not found'
+! ldd /usr/bin/quorvane-record $(dpkg -L quorvane | grep 'libquorvane_offscreen_glut.so$') | grep 'not found'
 
 echo "== the viewer recorded off-screen, with only what the package pulls in"
 quorvane-record --frames 30 --shot 30:/tmp/deb-frame.png quorvane
