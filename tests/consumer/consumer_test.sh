@@ -70,8 +70,13 @@ add_subdirectory)
 scene_tests)
   new_repository scene_tests "$here/scene_tests/CMakeLists.txt"
   cp -r "$here/scene_tests/golden" "$here/scene_tests/drag.txt" .
+  # The guide's first run writes the golden pictures; here they come from
+  # this tree, and must be what the first run writes.
+  mv golden golden.kept && mkdir golden
   cmake -S . -B build -DCMAKE_PREFIX_PATH="$HOME/.local"
   cmake --build build
+  (cd build && QUORVANE_UPDATE_GOLDEN=1 ctest)
+  cmp golden/starts.png golden.kept/starts.png && cmp golden/turned.png golden.kept/turned.png
   (cd build && ctest --output-on-failure)
   # A golden picture that is wrong: the test fails and shows what it drew.
   cp golden/starts.png golden/turned.png

@@ -6,7 +6,9 @@
  * timer runs), "leave" (leaves the main loop at the fifth frame, freeglut's
  * way: the process ends), "single" (single-buffered), "static" (no timer:
  * frames come only from redisplays), "reshape" (glutReshapeWindow(320, 200)
- * at the third frame). */
+ * at the third frame), "teapot" (glutSolidTeapot at the second frame: not
+ * there off-screen), "windows" (a second window), "modifiers" (asks
+ * glutGetModifiers in the timer, outside any input callback). */
 #include <GL/freeglut.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,12 +31,17 @@ static void display(void) {
     else glutSwapBuffers();
     if (strcmp(mode, "leave") == 0 && frames == 5) glutLeaveMainLoop();
     if (strcmp(mode, "reshape") == 0 && frames == 3) glutReshapeWindow(320, 200);
+    if (strcmp(mode, "teapot") == 0 && frames == 2) glutSolidTeapot(1.0);
 }
 
 static void timer(int value) {
     char line[64];
     snprintf(line, sizeof line, "timer %d", value);
     say(line);
+    if (strcmp(mode, "modifiers") == 0) {
+        snprintf(line, sizeof line, "modifiers outside %d", glutGetModifiers());
+        say(line);
+    }
     glutPostRedisplay();
     glutTimerFunc((unsigned)period, timer, value + 1);
 }
@@ -101,6 +108,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode((strcmp(mode, "single") == 0 ? GLUT_SINGLE : GLUT_DOUBLE) | GLUT_RGB);
     glutInitWindowSize(160, 120);
     glutCreateWindow("probe");
+    if (strcmp(mode, "windows") == 0) glutCreateWindow("another");
     printf("window %d %d\n", glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

@@ -247,6 +247,8 @@ FAILURES = [
      'after frame 1 the program waits with nothing to wake it (no timer, no idle callback, no redisplay), '
      'so frame 2 never comes'),
     (['PROBE', '--', '20', 'leave'], [], 'ended after frame 5, before frame 100 (--frames)'),
+    (['PROBE', '--', '20', 'teapot'], [], 'the program calls glutSolidTeapot, which the off-screen GLUT does not provide'),
+    (['PROBE', '--', '20', 'windows'], [], 'the program opens a second window; a recording has one window'),
 ]
 
 
@@ -262,6 +264,14 @@ def test_failed_recordings_write_nothing(recorder, scene_probe, glut_probe, tmp_
     # Nothing half written, and the earlier file as it was.
     assert sorted(os.listdir(tmp_path)) == ['earlier.gif']
     assert earlier.read_bytes() == b'an earlier recording'
+
+
+def test_modifiers_outside_an_input_callback(recorder, glut_probe):
+    """As freeglut: a warning on stderr, and 0."""
+    result = run(recorder, '--frames', 2, glut_probe, '--', 20, 'modifiers')
+    assert result.returncode == 0, result.stderr
+    assert '1 modifiers outside 0' in probe_log(result)
+    assert 'glutGetModifiers() called outside an input callback' in result.stderr
 
 
 def test_help(recorder):
