@@ -20,7 +20,7 @@ test -s turned.png && test -s keys.png
 
 # A smaller window, and a program's own arguments after --.
 quorvane-record --frames 20 --size 320x240 --shot 20:small.png scene_probe -- plain
-python3 -c "import sys; from PIL import Image; sys.exit(Image.open('small.png').size != (320, 240))"
+/usr/bin/python3 -c "import sys; from PIL import Image; sys.exit(Image.open('small.png').size != (320, 240))"
 
 # A scene that never returns is stopped, and nothing is written.
 if quorvane-record --timeout 2 --gif hang.gif scene_probe -- hang 3; then exit 1; fi

@@ -38,7 +38,7 @@ void scene() {
     if (frame == at) {
         if (mode == "throw") throw std::runtime_error("the scene ran out of points");
         if (mode == "hang")
-            for (volatile int spin = 0;; spin = spin + 1) {
+            for (volatile unsigned spin = 0;; spin = spin + 1u) {
             }
         if (mode == "exit") std::exit(0);
     }
