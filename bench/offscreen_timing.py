@@ -34,6 +34,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--frames", type=int, default=500)
     a = parser.parse_args()
+    for name in ("recorder", "viewer", "lit_mesh", "viewer_ref", "lit_mesh_ref"):
+        setattr(a, name, os.path.abspath(getattr(a, name)))
     n = a.frames
     env = dict(os.environ, MINIMAL_GLUT_FRAMES=str(n))
     result = {"frames": n, "rounds": a.rounds}

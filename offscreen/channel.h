@@ -19,7 +19,7 @@ enum class RecordKind : std::uint32_t {
     Loaded = 1,   // the library is in the program
     Window = 2,   // a: width, b: height
     Frame = 3,    // a: frame number, b: width, c: height, time: virtual ms;
-                  // payload: the pixels as RGBA rows bottom-up, or nothing
+                  // payload: the pixels as RGB rows bottom-up, or nothing
     Done = 4,     // every frame asked for is drawn; time: when the next timer
                   // would fire (-1: none)
     Problem = 5,  // payload: what went wrong, one line; the program exits next

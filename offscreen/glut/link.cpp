@@ -103,9 +103,9 @@ void sendWindow(int width, int height) {
     send(RecordKind::Window, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0, 0, nullptr, 0);
 }
 
-void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgba) {
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgb) {
     send(RecordKind::Frame, static_cast<std::uint32_t>(frame), static_cast<std::uint32_t>(width),
-         static_cast<std::uint32_t>(height), time, rgba ? rgba->data() : nullptr, rgba ? rgba->size() : 0);
+         static_cast<std::uint32_t>(height), time, rgb ? rgb->data() : nullptr, rgb ? rgb->size() : 0);
 }
 
 void sendDone(std::int64_t nextTimer) { send(RecordKind::Done, 0, 0, 0, nextTimer, nullptr, 0); }

@@ -124,7 +124,7 @@ extern Recording recording;
 void readRecording();
 void sendLoaded();
 void sendWindow(int width, int height);
-void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgba);
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgb);
 void sendDone(std::int64_t nextTimer);
 // Tells the recorder what went wrong and ends the program.
 [[noreturn]] void problem(const std::string& message);
@@ -135,7 +135,7 @@ bool pixelsWanted(std::int64_t frame);
 // context.cpp: the EGL context and its pbuffer.
 void createContext(int width, int height);
 void resizeSurface(int width, int height);
-void readPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+void readPixels(int width, int height, std::vector<std::uint8_t>& rgb);  // rows bottom-up
 void finishFrame();
 
 // loop.cpp

@@ -12,20 +12,15 @@
 
 namespace quorvane::record {
 
-Image fromReadBack(const std::uint8_t* rgba, int width, int height) {
+Image fromReadBack(const std::uint8_t* rgb, int width, int height) {
     Image image;
     image.width = width;
     image.height = height;
-    image.rgb.resize(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = rgba + static_cast<std::size_t>(height - 1 - y) * width * 4;
-        std::uint8_t* out = image.rgb.data() + static_cast<std::size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
-    }
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    image.rgb.resize(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.rgb.data() + static_cast<std::size_t>(y) * row,
+                    rgb + static_cast<std::size_t>(height - 1 - y) * row, row);
     return image;
 }
 
@@ -171,7 +166,7 @@ bool GifWriter::open(int fd, std::string& why) {
     return true;
 }
 
-bool GifWriter::add(const Image& image, std::int64_t milliseconds, std::string& why) {
+bool GifWriter::add(Image&& image, std::int64_t milliseconds, std::string& why) {
     if (!havePending_) {
         if (written_ == 0 && !haveShown_) {
             width_ = image.width;
@@ -197,7 +192,7 @@ bool GifWriter::add(const Image& image, std::int64_t milliseconds, std::string& 
             lastDelay_ = shownFor;
         }
     }
-    pending_ = image;
+    pending_ = std::move(image);
     pendingTime_ = milliseconds;
     havePending_ = true;
     return true;
@@ -296,7 +291,9 @@ bool GifWriter::emit(const Image& image, int delay, std::string& why) {
         why = gifReason(gif_->Error);
         return false;
     }
-    shown_ = image;
+    shown_.width = image.width;
+    shown_.height = image.height;
+    shown_.rgb.assign(image.rgb.begin(), image.rgb.end());
     haveShown_ = true;
     ++written_;
     return true;

@@ -18,8 +18,8 @@ struct Image {
     std::vector<std::uint8_t> rgb;
 };
 
-// Turns a read-back (RGBA rows from the bottom, as OpenGL gives them) into an Image.
-Image fromReadBack(const std::uint8_t* rgba, int width, int height);
+// Turns a read-back (RGB rows from the bottom, as OpenGL gives them) into an Image.
+Image fromReadBack(const std::uint8_t* rgb, int width, int height);
 
 // Writes image as a PNG to an open file; false (with errno's reason in why) on failure.
 bool writePng(const Image& image, std::FILE* file, std::string& why);
@@ -41,7 +41,7 @@ public:
     // Starts the file at an open descriptor, which the writer then owns.
     bool open(int fd, std::string& why);
     // Adds the frame drawn at time milliseconds. All frames must be one size.
-    bool add(const Image& image, std::int64_t milliseconds, std::string& why);
+    bool add(Image&& image, std::int64_t milliseconds, std::string& why);
     // Ends the file; nextMilliseconds is when the frame after the last would
     // have come (how long the last frame is shown), or -1 if unknown.
     bool close(std::int64_t nextMilliseconds, std::string& why);

@@ -112,7 +112,12 @@ std::string exceptionText(const std::string& err) {
 struct Run {
     pid_t pid = -1;
     int channel = -1, errors = -1;
-    std::vector<char> pending;     // channel bytes not yet a whole record
+    // The record being read: its header, then its payload, each read straight
+    // into place (a frame is a megabyte; no copies on the way).
+    RecordHeader header{};
+    std::size_t headerRead = 0;
+    std::vector<std::uint8_t> payload;
+    std::size_t payloadRead = 0;
     std::string errorText;         // the program's stderr, its last 64 KiB
     bool loaded = false, window = false, done = false;
     std::string problem;
@@ -204,7 +209,7 @@ int runRecording(const Options& options) {
     Clock::time_point deadline = Clock::now() + limit;
     std::string failure;
     bool timedOut = false;
-    std::vector<char> buffer(1 << 20);
+    std::vector<char> buffer(1 << 16);
     while (run.channel >= 0 || run.errors >= 0) {
         if (interrupted) {
             failure = "stopped by " + signalName(interrupted);
@@ -231,43 +236,50 @@ int runRecording(const Options& options) {
             }
         }
         if (!fds[0].revents) continue;
-        const ssize_t n = read(run.channel, buffer.data(), buffer.size());
+        const bool inHeader = run.headerRead < sizeof run.header;
+        char* into = inHeader ? reinterpret_cast<char*>(&run.header) + run.headerRead
+                              : reinterpret_cast<char*>(run.payload.data()) + run.payloadRead;
+        const std::size_t wanted = inHeader ? sizeof run.header - run.headerRead : run.payload.size() - run.payloadRead;
+        const ssize_t n = wanted > 0 ? read(run.channel, into, wanted) : 0;
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
+        if (n <= 0 && wanted > 0) {
             close(run.channel);
             run.channel = -1;
             continue;
         }
-        run.pending.insert(run.pending.end(), buffer.data(), buffer.data() + n);
-        std::size_t used = 0;
-        while (failure.empty() && run.pending.size() - used >= sizeof(RecordHeader)) {
-            RecordHeader header;
-            std::memcpy(&header, run.pending.data() + used, sizeof header);
-            if (run.pending.size() - used - sizeof header < header.length) break;
-            const std::uint8_t* payload = reinterpret_cast<const std::uint8_t*>(run.pending.data() + used + sizeof header);
-            used += sizeof header + header.length;
-            switch (header.kind) {
-            case RecordKind::Loaded: run.loaded = true; break;
-            case RecordKind::Window: run.window = true; break;
-            case RecordKind::Frame:
-                run.frames = header.a;
-                run.lastTime = header.time;
-                deadline = Clock::now() + limit;  // the watchdog times each frame
-                if (header.length > 0) {
-                    const Image image = fromReadBack(payload, static_cast<int>(header.b), static_cast<int>(header.c));
-                    if (!outputs.add(header.a, header.time, image, failure)) break;
-                }
-                break;
-            case RecordKind::Done:
-                run.done = true;
-                run.nextTime = header.time;
-                break;
-            case RecordKind::Problem:
-                run.problem.assign(reinterpret_cast<const char*>(payload), header.length);
-                break;
-            }
+        if (inHeader) {
+            run.headerRead += static_cast<std::size_t>(n);
+            if (run.headerRead < sizeof run.header) continue;
+            run.payload.resize(run.header.length);
+            run.payloadRead = 0;
+            if (run.header.length > 0) continue;
+        } else {
+            run.payloadRead += static_cast<std::size_t>(n);
+            if (run.payloadRead < run.payload.size()) continue;
         }
-        run.pending.erase(run.pending.begin(), run.pending.begin() + static_cast<std::ptrdiff_t>(used));
+        // A whole record.
+        const RecordHeader& header = run.header;
+        run.headerRead = 0;
+        switch (header.kind) {
+        case RecordKind::Loaded: run.loaded = true; break;
+        case RecordKind::Window: run.window = true; break;
+        case RecordKind::Frame:
+            run.frames = header.a;
+            run.lastTime = header.time;
+            deadline = Clock::now() + limit;  // the watchdog times each frame
+            if (header.length > 0) {
+                Image image = fromReadBack(run.payload.data(), static_cast<int>(header.b), static_cast<int>(header.c));
+                outputs.add(header.a, header.time, std::move(image), failure);
+            }
+            break;
+        case RecordKind::Done:
+            run.done = true;
+            run.nextTime = header.time;
+            break;
+        case RecordKind::Problem:
+            run.problem.assign(reinterpret_cast<const char*>(run.payload.data()), header.length);
+            break;
+        }
         if (!failure.empty()) break;
     }
     if (timedOut || !failure.empty()) {
