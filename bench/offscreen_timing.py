@@ -10,7 +10,7 @@ The sides take turns, the order swapping every round; each figure is the
 median of the rounds' wall times, the process start included on both sides.
 
 Usage: offscreen_timing.py RECORDER VIEWER LIT_MESH VIEWER_REF LIT_MESH_REF OUT.json
-                           [--rounds N] [--frames N]
+                           [--rounds N] [--frames N] [--gif-frames N]
 """
 import argparse
 import json
@@ -33,6 +33,7 @@ def main():
         parser.add_argument(name)
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--frames", type=int, default=500)
+    parser.add_argument("--gif-frames", type=int, default=500)
     a = parser.parse_args()
     for name in ("recorder", "viewer", "lit_mesh", "viewer_ref", "lit_mesh_ref"):
         setattr(a, name, os.path.abspath(getattr(a, name)))
@@ -50,14 +51,15 @@ def main():
                          "ratio": o / t, "all_recorder_s": ours, "all_reference_s": theirs}
     # 500 frames at 20 ms: frame 500 is drawn at 1 + 498 x 20 ms and shown for
     # one period more, ten seconds of scene.
-    scene_seconds = (1 + 498 * 20 + 20) / 1000.0
+    g = a.gif_frames
+    scene_seconds = (1 + (g - 2) * 20 + 20) / 1000.0
     with tempfile.TemporaryDirectory() as folder:
         gif = os.path.join(folder, "face.gif")
-        times = [timed([a.recorder, "--frames", "500", "--gif", gif, a.viewer]) for _ in range(a.rounds)]
+        times = [timed([a.recorder, "--frames", str(g), "--gif", gif, a.viewer]) for _ in range(a.rounds)]
         size = os.path.getsize(gif)
-    g = statistics.median(times)
-    result["gif"] = {"seconds": g, "scene_seconds": scene_seconds, "ratio": g / scene_seconds,
-                     "times_real_time": scene_seconds / g, "bytes": size, "all_s": times}
+    seconds = statistics.median(times)
+    result["gif"] = {"frames": g, "seconds": seconds, "scene_seconds": scene_seconds, "ratio": seconds / scene_seconds,
+                     "times_real_time": scene_seconds / seconds, "bytes": size, "all_s": times}
     json.dump(result, open(a.out, "w"), indent=2)
     print(json.dumps({k: v for k, v in result.items()}, indent=2))
 
