@@ -11,9 +11,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "draw/draw.h"
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+#include "shell/camera_state.h"  // the angles, internal to the libraries
+
+using namespace quorvane;
 
 namespace {
 
@@ -30,7 +32,8 @@ unsigned bits(float value) {
 void scene() {
     ++frame;
     if (mode == "angles") {
-        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(azimuth), bits(elevation));
+        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(detail::camera.azimuth),
+                    bits(detail::camera.elevation));
         std::fflush(stdout);
         drawBouncingFace();
         return;

@@ -240,8 +240,8 @@ FAILURES = [
     (['/bin/true'], [], '/bin/true is not a viewer program: it ended with status 0 without opening a GLUT window'),
     (['SCENE', '--', 'throw', '5'], [],
      'died of SIGABRT (Aborted) in frame 5: the scene threw std::runtime_error: the scene ran out of points'),
-    (['SCENE', '--', 'hang', '3'], ['--timeout', '2'],
-     'frame 3 did not finish within 2 s (--timeout): the scene never returned, so the program was stopped'),
+    (['SCENE', '--', 'hang', '3'], ['--timeout', '8'],
+     'frame 3 did not finish within 8 s (--timeout): the scene never returned, so the program was stopped'),
     (['SCENE', '--', 'exit', '5'], [], 'ended after frame 4, before frame 100 (--frames)'),
     (['PROBE', '--', '20', 'static'], [],
      'after frame 1 the program waits with nothing to wake it (no timer, no idle callback, no redisplay), '
