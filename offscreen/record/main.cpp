@@ -104,8 +104,13 @@ std::string exceptionText(const std::string& err) {
         if (w != std::string::npos) text += ": " + err.substr(w + what.size(), err.find('\n', w) - w - what.size());
         return "the scene threw " + text;
     }
+    // The viewer's own line: "quorvane: frame N: your scene threw ...".
     at = err.rfind("quorvane: frame ");
-    if (at != std::string::npos) return err.substr(at + 10, err.find('\n', at) - at - 10);
+    if (at != std::string::npos) {
+        const std::string line = err.substr(at, err.find('\n', at) - at);
+        const std::size_t colon = line.find(": ", 16);
+        if (colon != std::string::npos) return line.substr(colon + 2);
+    }
     return "";
 }
 

@@ -4,6 +4,8 @@
 //   scene_probe throw N    the scene throws at its Nth frame
 //   scene_probe hang N     the scene never returns from its Nth frame
 //   scene_probe exit N     the program ends at its Nth frame, status 0
+//   scene_probe report N   at its Nth frame, says what the viewer says of a
+//                          scene that threw, and exits with status 1
 //   scene_probe plain      a grey square and nothing more
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,10 @@ void scene() {
             for (volatile unsigned spin = 0;; spin = spin + 1u) {
             }
         if (mode == "exit") std::exit(0);
+        if (mode == "report") {
+            std::fprintf(stderr, "quorvane: frame %d: your scene threw std::out_of_range: no point 12\n", frame);
+            std::exit(1);
+        }
     }
     fillRectangle(-100, 100, 100, -100, makeColor3(0.3f, 0.3f, 0.3f));
 }

@@ -243,6 +243,9 @@ FAILURES = [
     (['SCENE', '--', 'hang', '3'], ['--timeout', '8'],
      'frame 3 did not finish within 8 s (--timeout): the scene never returned, so the program was stopped'),
     (['SCENE', '--', 'exit', '5'], [], 'ended after frame 4, before frame 100 (--frames)'),
+    # The viewer's own report of a scene that threw, where it gives one.
+    (['SCENE', '--', 'report', '7'], [],
+     'exited with status 1 in frame 7: your scene threw std::out_of_range: no point 12'),
     (['PROBE', '--', '20', 'static'], [],
      'after frame 1 the program waits with nothing to wake it (no timer, no idle callback, no redisplay), '
      'so frame 2 never comes'),
