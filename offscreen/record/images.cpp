@@ -220,25 +220,26 @@ bool GifWriter::close(std::int64_t nextMilliseconds, std::string& why) {
 bool GifWriter::emit(const Image& image, int delay, std::string& why) {
     const Rect r = haveShown_ ? changed(shown_, image) : Rect{0, 0, image.width, image.height};
     const std::size_t count = static_cast<std::size_t>(r.width) * r.height;
-    std::vector<GifPixelType> indices(count);
+    indices_.resize(count);
+    GifPixelType* const indices = indices_.data();
     ColourTable table;
     bool exact = true;
     for (int y = 0; y < r.height && exact; ++y) {
-        const std::uint8_t* p = image.rgb.data() + (static_cast<std::size_t>(r.top + y) * image.width + r.left) * 3;
-        GifPixelType* out = indices.data() + static_cast<std::size_t>(y) * r.width;
-        std::uint32_t last = 0xffffffffu;
-        int lastIndex = 0;
-        for (int x = 0; x < r.width; ++x, p += 3) {
-            const std::uint32_t colour = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-            if (colour != last) {
-                lastIndex = table.index(colour);
-                if (lastIndex < 0) {
-                    exact = false;
-                    break;
-                }
-                last = colour;
+        const std::uint8_t* row = image.rgb.data() + (static_cast<std::size_t>(r.top + y) * image.width + r.left) * 3;
+        GifPixelType* out = indices + static_cast<std::size_t>(y) * r.width;
+        // Run by run: the viewer's pictures are long runs of one colour.
+        for (int x = 0; x < r.width;) {
+            const std::uint8_t* p = row + 3 * x;
+            const int index = table.index((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
+            if (index < 0) {
+                exact = false;
+                break;
             }
-            out[x] = static_cast<GifPixelType>(lastIndex);
+            int end = x + 1;
+            for (const std::uint8_t* q = p + 3; end < r.width && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]; q += 3)
+                ++end;
+            std::memset(out + x, index, static_cast<std::size_t>(end - x));
+            x = end;
         }
     }
     ColorMapObject* map = nullptr;
@@ -268,8 +269,7 @@ bool GifWriter::emit(const Image& image, int delay, std::string& why) {
         map = GifMakeMapObject(256, nullptr);
         int size = 256;
         if (map == nullptr || GifQuantizeBuffer(static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), &size,
-                                                red.data(), green.data(), blue.data(), indices.data(),
-                                                map->Colors) == GIF_ERROR) {
+                                                red.data(), green.data(), blue.data(), indices, map->Colors) == GIF_ERROR) {
             GifFreeMapObject(map);
             why = "cannot reduce the frame to 256 colours";
             return false;
@@ -285,7 +285,7 @@ bool GifWriter::emit(const Image& image, int delay, std::string& why) {
     const std::size_t length = EGifGCBToExtension(&control, extension);
     const bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_ERROR &&
                     EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, map) != GIF_ERROR &&
-                    EGifPutLine(gif_, indices.data(), static_cast<int>(count)) != GIF_ERROR;
+                    EGifPutLine(gif_, indices, static_cast<int>(count)) != GIF_ERROR;
     GifFreeMapObject(map);
     if (!ok) {
         why = gifReason(gif_->Error);

@@ -62,6 +62,7 @@ private:
     Image pending_;
     std::int64_t pendingTime_ = 0, firstTime_ = 0, lastDelay_ = 0;
     Image shown_;  // what the GIF shows after the frames written so far
+    std::vector<std::uint8_t> indices_;  // a frame's palette indices, kept between frames
     bool haveShown_ = false;
     int written_ = 0, quantised_ = 0;
 };
