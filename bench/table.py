@@ -22,7 +22,7 @@ GOALS = [
     (r"^math/", 1.00),
     (r"^(draw|frame)/", 1.05),
     (r"^viewer/(timer interval|CPU per frame)", 1.05),
-    (r"^offscreen/(face|lit_mesh) time per frame", 1.05),
+    (r"^offscreen/(face|lit_mesh) (time|CPU) per frame", 1.05),
     # 500 frames of the face (ten seconds of scene) as a GIF in a fifth of that.
     (r"^offscreen/GIF of the face", 0.20),
 ]
@@ -82,6 +82,10 @@ def load_level(folder):
             rows["offscreen/%s time per frame" % scene] = {
                 "ratio": o[scene]["ratio"],
                 "sides": {"project": o[scene]["recorder_s"] / n * 1e9, "minimal": o[scene]["reference_s"] / n * 1e9}}
+            rows["offscreen/%s CPU per frame" % scene] = {
+                "ratio": o[scene]["cpu_ratio"],
+                "sides": {"project": o[scene]["recorder_cpu_s"] / n * 1e9,
+                          "minimal": o[scene]["reference_cpu_s"] / n * 1e9}}
         rows["offscreen/GIF of the face, 500 frames / scene time"] = {
             "ratio": o["gif"]["ratio"],
             "sides": {"project": o["gif"]["seconds"] * 1e9, "scene": o["gif"]["scene_seconds"] * 1e9}}
