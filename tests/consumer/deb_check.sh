@@ -58,7 +58,7 @@ mkdir -p /tmp/my-mistake && cd /tmp/my-mistake
 cp "$root/tests/consumer/mistake/my_scene.cpp" "$root/tests/consumer/CMakeLists.txt" .
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug
 cmake --build build
-strings build/my_scene | grep -q '^/usr/share/doc/quorvane$'
+strings build/my_scene | grep '^/usr/share/doc/quorvane$' >/dev/null  # not -q: strings would die of SIGPIPE under pipefail
 g++ my_scene.cpp $(pkg-config --cflags --libs quorvane-checks) -o my_scene
-strings my_scene | grep -q '^/usr/share/doc/quorvane$'
+strings my_scene | grep '^/usr/share/doc/quorvane$' >/dev/null
 echo "deb_check: the package installs alone and scene programs build against it"
