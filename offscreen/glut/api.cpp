@@ -185,9 +185,8 @@ void glutSwapBuffers() {
 void glutSetCursor(int) { currentWindow("glutSetCursor"); }
 void glutWarpPointer(int x, int y) {
     currentWindow("glutWarpPointer");
-    // X reports a warp as a motion, like any other move of the pointer.
-    glut.pointer.x = x;
-    glut.pointer.y = y;
+    // X reports a warp in the next pass, as it reports any move of the pointer.
+    postWindowEvent({WindowEvent::Warp, x, y});
 }
 void* glutGetWindowData() { return currentWindow("glutGetWindowData").data; }
 void glutSetWindowData(void* data) { currentWindow("glutSetWindowData").data = data; }

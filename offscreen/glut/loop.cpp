@@ -22,6 +22,8 @@ namespace {
 
 std::vector<std::uint8_t> pixels;
 
+void movePointer(int x, int y);
+
 void callReshape(int width, int height) {
     if (glut.window.callbacks.reshape) glut.window.callbacks.reshape(width, height);
     else glViewport(0, 0, width, height);  // GLUT's default reshape
@@ -54,6 +56,9 @@ void deliverWindowEvents() {
             break;
         case WindowEvent::Expose:
             w.work |= DisplayWork;
+            break;
+        case WindowEvent::Warp:
+            movePointer(event.x, event.y);
             break;
         }
     }

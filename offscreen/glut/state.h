@@ -25,9 +25,10 @@ enum Work : unsigned {
 
 // What the window system would have queued for the program: freeglut's own
 // configure event at window creation, the visibility change and the exposure
-// when the window is mapped, the configure events of later moves and resizes.
+// when the window is mapped, the configure events of later moves and resizes,
+// and the pointer's move after a glutWarpPointer.
 struct WindowEvent {
-    enum Kind { Configure, Visibility, Expose } kind;
+    enum Kind { Configure, Visibility, Expose, Warp } kind;
     int x = 0, y = 0, width = 0, height = 0;
     int status = GLUT_FULLY_RETAINED;
 };

@@ -8,7 +8,8 @@
  * frames come only from redisplays), "reshape" (glutReshapeWindow(320, 200)
  * at the third frame), "teapot" (glutSolidTeapot at the second frame: not
  * there off-screen), "windows" (a second window), "modifiers" (asks
- * glutGetModifiers in the timer, outside any input callback). */
+ * glutGetModifiers in the timer, outside any input callback), "warp"
+ * (glutWarpPointer(50, 60) at the second frame). */
 #include <GL/freeglut.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,6 +33,7 @@ static void display(void) {
     if (strcmp(mode, "leave") == 0 && frames == 5) glutLeaveMainLoop();
     if (strcmp(mode, "reshape") == 0 && frames == 3) glutReshapeWindow(320, 200);
     if (strcmp(mode, "teapot") == 0 && frames == 2) glutSolidTeapot(1.0);
+    if (strcmp(mode, "warp") == 0 && frames == 2) glutWarpPointer(50, 60);
 }
 
 static void timer(int value) {

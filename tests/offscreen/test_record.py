@@ -56,6 +56,14 @@ def test_other_ways_to_draw(recorder, glut_probe, mode, frames, expected):
     assert [line for line in probe_log(result) if 'display' in line or 'timer' in line] == expected
 
 
+def test_warp_pointer_moves_it_as_x_does(recorder, glut_probe):
+    """Reported in the next pass, as a move: into the window, so an entry first."""
+    result = run(recorder, '--frames', 3, glut_probe, '--', 20, 'warp')
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result)[4:] == ['1 timer 1', '1 display 2', '1 entry 1', '1 passive 50 60',
+                                     '21 timer 2', '21 display 3']
+
+
 def test_reshape_window_resizes_the_frames(recorder, glut_probe, tmp_path):
     result = run(recorder, '--frames', 5, '--png', tmp_path / 'frames', glut_probe, '--', 20, 'reshape')
     assert result.returncode == 0, result.stderr
