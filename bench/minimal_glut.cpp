@@ -55,6 +55,14 @@ void glutDisplayFunc(void (*callback)()) { display = callback; }
 void glutMouseFunc(void (*)(int, int, int, int)) {}
 void glutMotionFunc(void (*)(int, int)) {}
 void glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
+// Input the viewer registers; with no input, none of it is ever called.
+void glutKeyboardUpFunc(void (*)(unsigned char, int, int)) {}
+void glutSpecialFunc(void (*)(int, int, int)) {}
+void glutSpecialUpFunc(void (*)(int, int, int)) {}
+void glutPassiveMotionFunc(void (*)(int, int)) {}
+void glutEntryFunc(void (*)(int)) {}
+void glutReshapeFunc(void (*)(int, int)) {}
+void glutPostRedisplay() {}
 void glutTimerFunc(unsigned int, void (*callback)(int), int value) {
     timer = callback;
     timerValue = value;

@@ -4,8 +4,9 @@
 //   scene_probe throw N    the scene throws at its Nth frame
 //   scene_probe hang N     the scene never returns from its Nth frame
 //   scene_probe exit N     the program ends at its Nth frame, status 0
-//   scene_probe report N   at its Nth frame, says what the viewer says of a
-//                          scene that threw, and exits with status 1
+//   scene_probe terminate N  at its Nth frame, an exception reaches a noexcept
+//                          function: the C++ runtime reports it and aborts,
+//                          past the viewer's own report
 //   scene_probe plain      a grey square and nothing more
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,9 @@ unsigned bits(float value) {
     return out;
 }
 
+[[noreturn]] __attribute__((noinline)) void thrower() { throw std::out_of_range("no point 12"); }
+void unwindable() noexcept { thrower(); }
+
 void scene() {
     ++frame;
     if (mode == "angles") {
@@ -46,10 +50,7 @@ void scene() {
             for (volatile unsigned spin = 0;; spin = spin + 1u) {
             }
         if (mode == "exit") std::exit(0);
-        if (mode == "report") {
-            std::fprintf(stderr, "quorvane: frame %d: your scene threw std::out_of_range: no point 12\n", frame);
-            std::exit(1);
-        }
+        if (mode == "terminate") unwindable();
     }
     fillRectangle(-100, 100, 100, -100, makeColor3(0.3f, 0.3f, 0.3f));
 }

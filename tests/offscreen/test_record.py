@@ -246,14 +246,15 @@ def test_frames_folder_with_other_files_is_left_alone(recorder, viewer, tmp_path
 FAILURES = [
     # (program args, extra recorder args, message)
     (['/bin/true'], [], '/bin/true is not a viewer program: it ended with status 0 without opening a GLUT window'),
+    # The viewer's own report of a scene that threw, carried into the summary.
     (['SCENE', '--', 'throw', '5'], [],
-     'died of SIGABRT (Aborted) in frame 5: the scene threw std::runtime_error: the scene ran out of points'),
+     'exited with status 1 in frame 5: your scene threw std::runtime_error: the scene ran out of points'),
+    # An exception the viewer never sees: the C++ runtime's report.
+    (['SCENE', '--', 'terminate', '7'], [],
+     'died of SIGABRT (Aborted) in frame 7: the scene threw std::out_of_range: no point 12'),
     (['SCENE', '--', 'hang', '3'], ['--timeout', '8'],
      'frame 3 did not finish within 8 s (--timeout): the scene never returned, so the program was stopped'),
     (['SCENE', '--', 'exit', '5'], [], 'ended after frame 4, before frame 100 (--frames)'),
-    # The viewer's own report of a scene that threw, where it gives one.
-    (['SCENE', '--', 'report', '7'], [],
-     'exited with status 1 in frame 7: your scene threw std::out_of_range: no point 12'),
     (['PROBE', '--', '20', 'static'], [],
      'after frame 1 the program waits with nothing to wake it (no timer, no idle callback, no redisplay), '
      'so frame 2 never comes'),
