@@ -70,13 +70,13 @@ const char* formName(const SmoothMesh*) { return "SmoothMesh"; }
 // ---- checking the parameters ----------------------------------------------
 
 // Sizes are finite and not negative.
-bool sizeInRange(const char* builder, const char* what, float value) {
+bool sizeInRange([[maybe_unused]] const char* builder, [[maybe_unused]] const char* what, float value) {
     if (std::isfinite(value) && value >= 0) return true;
     TOOLKIT_CHECK(reportSize(builder, what, value));
     return false;
 }
 
-bool atLeast(const char* builder, const char* what, int given, int minimum) {
+bool atLeast([[maybe_unused]] const char* builder, [[maybe_unused]] const char* what, int given, int minimum) {
     if (given >= minimum) return true;
     TOOLKIT_CHECK(reportTooFew(builder, what, given, minimum));
     return false;
@@ -85,25 +85,22 @@ bool atLeast(const char* builder, const char* what, int given, int minimum) {
 // Whether the counts a call makes fit the record (counted in 64 bits, so no
 // int parameter can overflow them). describe() says what the call was given.
 template <class Describe>
-bool fits(const char* builder, long long vertices, long long polygons, Describe describe) {
+bool fits([[maybe_unused]] const char* builder, long long vertices, long long polygons,
+          [[maybe_unused]] Describe describe) {
     if (vertices <= MeshMaxVertices && polygons <= MeshMaxPolygons) return true;
 #if QUORVANE_CHECKS
     if (vertices > MeshMaxVertices)
         reportTooMany(builder, describe(), vertices, "vertices", MeshMaxVertices);
     else
         reportTooMany(builder, describe(), polygons, "polygons", MeshMaxPolygons);
-#else
-    static_cast<void>(builder);
-    static_cast<void>(describe);
 #endif
     return false;
 }
 
 template <class Mesh>
-bool present(const Mesh* mesh, const char* builder) {
+bool present(const Mesh* mesh, [[maybe_unused]] const char* builder) {
     if (mesh != nullptr) return true;
     TOOLKIT_CHECK(reportNullMeshGiven(builder));
-    static_cast<void>(builder);
     return false;
 }
 
