@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Screenshot checks of the example programs (and of the consumer test's scene).
 
     check_examples.py PROGRAM NAME
@@ -52,7 +52,7 @@ def painted(image, box, colour):
     x0, y0, x1, y1 = box
     for y in range(y0, y1):
         data[3 * (y * image.width + x0):3 * (y * image.width + x1)] = bytes(colour) * (x1 - x0)
-    return h.Image(image.width, image.height, bytes(data))
+    return h.Picture(image.width, image.height, data)
 
 
 def recoloured(image, old, new, tolerance=6):
@@ -61,7 +61,7 @@ def recoloured(image, old, new, tolerance=6):
     for i in range(0, len(data), 3):
         if bytes(data[i:i + 3]) in wanted:
             data[i:i + 3] = bytes(new)
-    return h.Image(image.width, image.height, bytes(data))
+    return h.Picture(image.width, image.height, data)
 
 
 def world_box(x0, y0, x1, y1):
@@ -255,7 +255,7 @@ def main(argv):
         check(first)
         # Negative controls: the same check rejects an empty window and
         # pictures with one thing wrong.
-        h.expect_failure(check, h.Image.filled(first.width, first.height, h.CLEAR))
+        h.expect_failure(check, h.Picture.filled(first.width, first.height, h.CLEAR))
         for picture in wrong(first):
             h.expect_failure(check, picture)
         if more:

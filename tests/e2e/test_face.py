@@ -18,7 +18,7 @@ def test_face_on_screen(binary):
         # and a picture holding nothing but the clear colour.
         h.check(h.head_in_centre(shot, h.MOUTH) < 0.5, "mouth colour taken for the head")
         h.expect_failure(h.face_position, shot, h.MOUTH, h.HEAD)
-        h.expect_failure(h.face_position, h.Image.filled(h.WIDTH, h.HEIGHT, h.CLEAR))
+        h.expect_failure(h.face_position, h.Picture.filled(h.WIDTH, h.HEIGHT, h.CLEAR))
 
 
 def check_bounces(positions):
