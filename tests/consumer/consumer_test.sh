@@ -28,7 +28,7 @@ new_repository() {  # folder, CMakeLists.txt to use
 }
 
 check_screenshot() {  # program
-  python3 -B "$QUORVANE_SOURCE/examples/check_examples.py" "$1" consumer
+  /usr/bin/python3 -B "$QUORVANE_SOURCE/examples/check_examples.py" "$1" consumer
 }
 
 case "$mode" in
