@@ -85,6 +85,11 @@ def find_page(folder, page=None):
             page = "index.html"
         else:
             page = pages[0]
+    if os.path.isabs(page):  # a page named by its own path must lie in the folder served
+        inside = os.path.relpath(page, os.path.abspath(folder))
+        if inside.startswith(".."):
+            raise BrowserError("%s is not in %s, the folder served" % (page, folder))
+        page = inside
     if not os.path.isfile(os.path.join(folder, page.split("?")[0].split("#")[0])):
         found = sorted(f for f in os.listdir(folder) if f.endswith(".html"))
         raise BrowserError("no page %s in %s (pages there: %s)"
