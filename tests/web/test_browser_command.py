@@ -54,9 +54,10 @@ def case_drawing(work):
 
 
 def case_slow(work):
-    # About 100 ms of work a frame: 2000 ms of page time would take 12 s.
-    status, _, err, seconds = run(["screenshot", PAGES, "shot.png", "drawing.html?work=5", "--timeout", "3"],
-                               work)
+    # Some 100 to 400 ms of work a frame: the 125 frames of 2000 ms of page
+    # time would take far more than the 2 s given.
+    status, _, err, seconds = run(["screenshot", PAGES, "shot.png", "drawing.html?work=20", "--timeout", "2"],
+                                  work)
     assert status == 0, "status %d, stderr %r" % (status, err)
     assert "slower than the screenshot's budget" in err and "Traceback" not in err, err
     assert shows_orange(os.path.join(work, "shot.png")), "the picture it has is not saved"
