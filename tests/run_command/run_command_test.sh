@@ -84,17 +84,24 @@ frames=$(identify "$QUORVANE_RUN_BUILD/check.gif" | wc -l)
 /usr/bin/python3 -B tests/run_command/check_picture.py "$frames_dir/frame-001.png" 640 480
 
 # Programs that end before opening a window are reported at once, with their
-# exit status (the window is waited for up to 10 s otherwise).
-printf '#!/bin/sh\nexit 3\n' >"$programs/exits"
+# exit status (the window is waited for up to 10 s otherwise). The time is
+# taken from when the program ended, past set-up and the X server's start,
+# which a busy machine may slow.
+stamp=$QUORVANE_RUN_BUILD/ended-at
+printf '#!/bin/sh\ndate +%%s%%N >"%s"\nexit 3\n' "$stamp" >"$programs/exits"
 chmod +x "$programs/exits"
 for case in "/bin/true:exit status 0" "$programs/exits:exit status 3"; do
   program=${case%%:*}
-  started=$SECONDS
+  rm -f "$stamp"
   if message=$(scripts/run.sh "$program" 2>&1 >/dev/null); then
     echo "FAIL: run.sh $program succeeded"; exit 1
   fi
+  now=$(date +%s%N)
   echo "$message"
   [[ "$message" == *"ended before opening a window (${case#*:})"* ]] || { echo "FAIL: run.sh $program said: $message"; exit 1; }
-  [ $((SECONDS - started)) -le 5 ] || { echo "FAIL: run.sh $program took $((SECONDS - started)) s"; exit 1; }
+  [ "$program" = /bin/true ] && continue  # it leaves no time stamp
+  [ -s "$stamp" ] || { echo "FAIL: $program did not run"; exit 1; }
+  waited=$(( (now - $(cat "$stamp")) / 1000000 ))
+  [ "$waited" -le 3000 ] || { echo "FAIL: run.sh reported $program $waited ms after it ended"; exit 1; }
 done
 echo "run command: programs by path, odd names and programs that end at once as expected"
