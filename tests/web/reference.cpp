@@ -21,8 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/camera.h>
+#include <quorvane/shell/viewer.h>
+
+#include "shell/frame_state.h"
+
+using namespace quorvane;
 
 int litMeshExample(int argc, char** argv);
 
@@ -30,7 +35,7 @@ int litMeshExample(int argc, char** argv);
 // window, no timer runs here.
 
 int startViewer(int, char**, void (*drawScene)()) {
-    setScene(drawScene);
+    detail::setScene(drawScene);
     return 0;
 }
 
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
-        setScene(drawBouncingFace);
+        detail::setScene(drawBouncingFace);
     } else if (std::strcmp(argv[1], "lit-mesh") == 0) {
         litMeshExample(1, argv);
     } else {
