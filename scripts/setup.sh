@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what a command needs, and nothing more:
-#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools
+#   setup.sh run    compiler, CMake, GL/GLU/GLUT and libpng headers, Xvfb and the screenshot tools
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake, Emscripten, headless Chromium and the browser driver's
@@ -8,9 +8,10 @@
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
+# libpng-dev: the viewer writes its own screenshots (saveScreenshot) as PNG.
 run_packages=(
   build-essential cmake pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libpng-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
@@ -18,7 +19,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  python3 python3-pytest python3-pil valgrind libpng-dev
+  python3 python3-pytest python3-pil valgrind
 )
 # The benchmark command's comparison: compare.py (libbenchmark-tools) imports
 # scipy without depending on it.
