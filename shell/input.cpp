@@ -1,6 +1,7 @@
 #include <GL/glut.h>
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include <quorvane/shell/viewer.h>
@@ -21,8 +22,22 @@ constexpr int SpecialBase = 256;
 
 bool isLetter(int code) { return code < 256 && std::isalpha(code); }
 
+// The window system repeats a key held down: in the browser as presses with
+// no release between them, under X as a release and a press at the same
+// moment, the first after the key has been held a while (660 ms by default).
+// A release and a press that close together after so long a hold is not a
+// hand's doing, so it is taken as a repeat: neither counts.
+constexpr int RepeatGapMs = 2;
+constexpr int RepeatAfterHeldMs = 200;
+
+int now() { return glutGet(GLUT_ELAPSED_TIME); }
+
 void release(int code) {
     if (code < 0 || code >= KeyCodes) return;
+    if (input.held.test(static_cast<std::size_t>(code))) {
+        input.releasedAtMs[code] = now();
+        input.heldFromMs[code] = input.downAtMs[code];
+    }
     input.held.reset(static_cast<std::size_t>(code));
     // The shift key may have changed between the press and the release, so
     // a letter's release lets go of both cases.
@@ -37,9 +52,19 @@ void release(int code) {
 void recordKeyDown(int code) {
     if (code < 0 || code >= KeyCodes) return;
     const auto bit = static_cast<std::size_t>(code);
-    // The window system repeats a held key: only the first press counts.
-    if (!input.held.test(bit)) input.pressedSince.set(bit);
+    if (input.held.test(bit)) return;  // a repeat with no release before it
     input.held.set(bit);
+    // Only once the scene reads the input: the viewer alone reads no clock.
+    if (!input.wired) return;
+    const int t = now();
+    const bool repeat = t - input.releasedAtMs[code] <= RepeatGapMs &&
+                        input.releasedAtMs[code] - input.heldFromMs[code] >= RepeatAfterHeldMs;
+    if (repeat) {
+        input.downAtMs[code] = input.heldFromMs[code];  // still held since the first press
+        return;
+    }
+    input.downAtMs[code] = t;
+    if (input.pressesSince[code] < UINT16_MAX) ++input.pressesSince[code];
 }
 
 void recordPointer(int x, int y) {
@@ -79,8 +104,8 @@ void wireInput() {
 }
 
 void beginInputFrame() {
-    input.pressedInFrame = input.pressedSince;
-    input.pressedSince.reset();
+    std::memcpy(input.pressesInFrame, input.pressesSince, sizeof input.pressesInFrame);
+    std::memset(input.pressesSince, 0, sizeof input.pressesSince);
     for (int b = 0; b < MouseButtons; ++b) {
         input.buttonPressedInFrame[b] = input.buttonPressedSince[b];
         input.buttonPressedSince[b] = false;
@@ -121,6 +146,12 @@ bool inEitherCase(const std::bitset<detail::KeyCodes>& keys, int code) {
     return keys.test(static_cast<std::size_t>(std::tolower(code))) || keys.test(static_cast<std::size_t>(std::toupper(code)));
 }
 
+// Presses of the key in this frame, of both cases for a letter.
+int pressesOf(int code) {
+    if (code >= 256 || !std::isalpha(code)) return input.pressesInFrame[code];
+    return input.pressesInFrame[std::tolower(code)] + input.pressesInFrame[std::toupper(code)];
+}
+
 }  // namespace
 
 bool isKeyDown(int key) {
@@ -132,7 +163,13 @@ bool isKeyDown(int key) {
 bool wasKeyPressed(int key) {
     detail::wireInput();
     const int code = knownKey("wasKeyPressed", key);
-    return code >= 0 && inEitherCase(input.pressedInFrame, code);
+    return code >= 0 && pressesOf(code) > 0;
+}
+
+int keyPresses(int key) {
+    detail::wireInput();
+    const int code = knownKey("keyPresses", key);
+    return code >= 0 ? pressesOf(code) : 0;
 }
 
 Point2 mousePosition() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 
 namespace quorvane::detail {
 
@@ -11,9 +12,13 @@ constexpr int KeyCodes = 512;
 constexpr int MouseButtons = 3;
 
 struct InputState {
-    std::bitset<KeyCodes> held;           // down now
-    std::bitset<KeyCodes> pressedSince;   // pressed since the last frame began
-    std::bitset<KeyCodes> pressedInFrame; // pressed between the frame before and this one
+    std::bitset<KeyCodes> held;                // down now
+    std::uint16_t pressesSince[KeyCodes] = {};    // presses since the last frame began
+    std::uint16_t pressesInFrame[KeyCodes] = {};  // presses between the frame before and this one
+    // On GLUT's clock, to tell the window system's key repeats from presses.
+    int downAtMs[KeyCodes] = {};                  // when the key last went down
+    int releasedAtMs[KeyCodes] = {};              // when it last went up
+    int heldFromMs[KeyCodes] = {};                // and since when it had been down then
     bool buttonHeld[MouseButtons] = {};
     bool buttonPressedSince[MouseButtons] = {};
     bool buttonPressedInFrame[MouseButtons] = {};

@@ -43,6 +43,7 @@ constexpr int KeyPageUp = 360, KeyPageDown = 361, KeyHome = 362, KeyEnd = 363, K
 
 bool isKeyDown(int key);                   // held now (a letter in either case); released when the window loses focus
 bool wasKeyPressed(int key);               // pressed at least once between the previous frame and this one
+int keyPresses(int key);                   // how often: every press counts, however fast they come
 
 // ---- the mouse: buttons MouseLeft, MouseMiddle, MouseRight
 constexpr int MouseLeft = 0, MouseMiddle = 1, MouseRight = 2;

@@ -90,6 +90,7 @@ TEST_F(Input, EveryPressReachesTheNextFrameAndOnlyThatOne) {
     }
     EXPECT_TRUE(wasKeyPressed(KeyUp));
     EXPECT_FALSE(wasKeyPressed('z'));
+    EXPECT_EQ(keyPresses('a'), 1);
     displayFrame();  // the next frame: nothing new was pressed
     EXPECT_FALSE(wasKeyPressed('a'));
     EXPECT_FALSE(wasKeyPressed(KeyUp));
@@ -100,6 +101,42 @@ TEST_F(Input, EveryPressReachesTheNextFrameAndOnlyThatOne) {
     EXPECT_FALSE(wasKeyPressed(KeyUp));
     // The key latch keeps its own rule: only the last key.
     EXPECT_EQ(pollKey(), 'a' + 19);
+    // The same key pressed twenty times between two frames: twenty presses.
+    for (int i = 0; i < 20; ++i) {
+        key('x');
+        keyUp('x');
+    }
+    key('X');
+    displayFrame();
+    EXPECT_EQ(keyPresses('x'), 21);
+    EXPECT_EQ(keyPresses(KeyUp), 0);
+    EXPECT_TRUE(wasKeyPressed('x'));
+}
+
+// Under X a held key repeats as a release and a press at the same moment,
+// once it has been held a while: not a press. Fast taps are each a press.
+TEST_F(Input, KeyRepeatsAreNotPresses) {
+    isKeyDown('x');
+    glState.elapsedMs = 1000;
+    key('x');
+    for (int t = 1660; t < 2000; t += 33) {  // the repeats of a held key
+        glState.elapsedMs = t;
+        keyUp('x');
+        key('x');
+    }
+    displayFrame();
+    EXPECT_EQ(keyPresses('x'), 1);
+    EXPECT_TRUE(isKeyDown('x'));
+    glState.elapsedMs = 2100;
+    keyUp('x');
+    for (int i = 0; i < 20; ++i) {  // taps 1 ms apart: each a press
+        glState.elapsedMs = 3000 + i;
+        key('y');
+        keyUp('y');
+    }
+    displayFrame();
+    EXPECT_EQ(keyPresses('y'), 20);
+    EXPECT_FALSE(isKeyDown('x'));
 }
 
 TEST_F(Input, ThePointerIsInCentredUnitsPressedOrNot) {

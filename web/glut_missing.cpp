@@ -1,5 +1,6 @@
-// glutEntryFunc, which the browser's GLUT lacks: the page losing the focus
-// counts as the pointer leaving the window, so keys held then are released.
+// GLUT calls the browser's GLUT lacks:
+//   - glutEntryFunc: the page losing the focus counts as the pointer leaving
+//     the window, so keys held then are released.
 #include <GL/glut.h>
 #include <emscripten.h>
 
