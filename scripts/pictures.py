@@ -78,3 +78,16 @@ def read(path):
     except OSError as error:
         raise PictureError("%s: %s" % (path, error.strerror)) from None
     return decode(blob, path)
+
+
+def frame_durations(path):
+    """How long each frame of an animation (a GIF) is shown, in milliseconds."""
+    try:
+        with _pil.open(path) as animation:
+            durations = []
+            for index in range(getattr(animation, "n_frames", 1)):
+                animation.seek(index)
+                durations.append(animation.info["duration"])
+    except (OSError, KeyError, EOFError, SyntaxError) as error:
+        raise PictureError("%s: %s" % (path, error)) from None
+    return durations

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Builds a scene program and starts it:
 #   run.sh [PROGRAM [ARGS...]]           on the display, or a screenshot without one
-#   run.sh --record [PROGRAM [ARGS...]]  a few seconds as an animated GIF and numbered PNGs
+#   run.sh --record [PROGRAM [ARGS...]]  three seconds of scene (150 frames) as an animated GIF
+#                                        and numbered PNGs, off-screen through quorvane-record
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
 # point_lists, keys_and_pace, your_scene) or the path of any scene program;
 # without it, the viewer. With no display, it runs for about two seconds in a
 # private Xvfb and saves a screenshot in the build folder: screenshot.png for
 # the viewer, screenshot-NAME.png for a program built here and
-# screenshot-NAME-HASH.png for one given by path (HASH names its folder).
-# Prints the paths saved. A program that ends before its window opens is
-# reported at once with its exit status.
-# QUORVANE_RUN_BUILD names another build folder than build/.
+# screenshot-NAME-HASH.png for one given by path (HASH names its folder; the
+# recordings' names follow the same rule). Prints the paths saved. A program
+# that ends before its window opens is reported at once with its exit status.
+# QUORVANE_RUN_BUILD names another build folder than build/; RECORD_FRAMES
+# another number of frames to record.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_RUN_BUILD:-$root/build}
-record_seconds=${RECORD_SECONDS:-3}
+record_frames=${RECORD_FRAMES:-150}
 
 record=0
 if [ "${1:-}" = "--record" ]; then
@@ -29,6 +31,10 @@ program=${1:-quorvane}
 # The program to run: a path as given, or a target of this tree built in build/.
 # Only the viewer and the examples: the tests, the gallery and the benchmarks
 # need what setup.sh test brings.
+configure() {
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
+    -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=OFF -DQUORVANE_BENCH=OFF >/dev/null
+}
 if [[ "$program" == */* ]]; then
   folder=$(cd "$(dirname "$program")" 2>/dev/null && pwd) || folder=/nonexistent
   binary=$folder/$(basename "$program")
@@ -40,8 +46,7 @@ if [[ "$program" == */* ]]; then
 else
   name=$program
   tag=$name
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
-    -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=OFF -DQUORVANE_BENCH=OFF >/dev/null
+  configure
   if ! cmake --build "$build" --target "$name" -j"$(nproc)" >/dev/null; then
     echo "run.sh: could not build a program named $name" >&2
     exit 2
@@ -50,17 +55,28 @@ else
   [ -n "$binary" ] || { echo "run.sh: $name is not a program" >&2; exit 2; }
 fi
 
-if [ "$record" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  exec "$binary" "$@"
+# Record: the program off-screen on a virtual clock, every frame kept; the
+# GIF shows each for its frame period.
+if [ "$record" = 1 ]; then
+  configure
+  if ! cmake --build "$build" --target quorvane-record -j"$(nproc)" >/dev/null; then
+    echo "run.sh: could not build quorvane-record" >&2
+    exit 2
+  fi
+  exec "$build/offscreen/quorvane-record" --frames "$record_frames" --gif "$build/record-$tag.gif" \
+    --png "$build/record-$tag" "$binary" -- "$@"
 fi
 
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$binary" "$@"
+fi
 # Off screen: the program in a private X server, found by its window title.
-# The pictures go to the build folder, made here when a program is given by
-# path before anything was built.
+# The screenshot goes to the build folder, made here when a program is given
+# by path before anything was built.
 mkdir -p "$build"
 # ImageMagick reads %d, [...] and a leading "format:" in a file name as
-# patterns, and a program's name may hold any of them: pictures are written
-# under plain names in a folder of our own and renamed to theirs after.
+# patterns, and a program's name may hold any of them: the screenshot is
+# written under a plain name in a folder of our own and renamed to its own after.
 work=$(mktemp -d /tmp/quorvane-run.XXXXXX)
 . "$root/scripts/xvfb.sh"
 pid=""
@@ -106,36 +122,10 @@ while :; do
   sleep 0.1
 done
 
-if [ "$record" = 0 ]; then
-  sleep 2
-  check_running "ended within 2 s"
-  shot="$build/screenshot.png"
-  [ "$tag" = quorvane ] || shot="$build/screenshot-$tag.png"
-  import -window "$window" "png:$work/screenshot.png"
-  mv -f "$work/screenshot.png" "$shot"
-  echo "$shot"
-  exit 0
-fi
-
-# Record: screenshots as fast as they come for record_seconds, then a GIF whose
-# frame delay is the mean time between them.
-frames="$build/record-$tag"
-gif="$build/record-$tag.gif"
-mkdir "$work/frames"
-sleep 0.5  # past the first frames
-count=0
-started=$(date +%s%N)
-while :; do
-  elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
-  [ "$elapsed" -lt $((record_seconds * 1000)) ] || break
-  count=$((count + 1))
-  import -window "$window" "png:$(printf '%s/frame-%03d.png' "$work/frames" "$count")"
-done
-check_running "ended while recording"
-delay=$(( (elapsed / count + 5) / 10 ))  # hundredths of a second per frame
-convert -delay "$delay" -loop 0 "$work/frames"/frame-*.png "gif:$work/record.gif"
-rm -rf "$frames"
-mv "$work/frames" "$frames"
-mv -f "$work/record.gif" "$gif"
-echo "$gif"
-echo "$frames/frame-001.png ... $(printf 'frame-%03d.png' "$count") ($count frames, ${delay}0 ms apart)"
+sleep 2
+check_running "ended within 2 s"
+shot="$build/screenshot.png"
+[ "$tag" = quorvane ] || shot="$build/screenshot-$tag.png"
+import -window "$window" "png:$work/screenshot.png"
+mv -f "$work/screenshot.png" "$shot"
+echo "$shot"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what a command needs, and nothing more:
-#   setup.sh run    compiler, CMake, GL/GLU/GLUT and libpng headers, Xvfb and the screenshot tools
+#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools,
+#                   and Mesa's EGL, libpng and giflib for quorvane-record
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake, Emscripten, headless Chromium and the browser driver's
@@ -8,11 +9,11 @@
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
-# libpng-dev: the viewer writes its own screenshots (saveScreenshot) as PNG.
 run_packages=(
   build-essential cmake pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libpng-dev
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils imagemagick
+  libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
