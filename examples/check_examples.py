@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Screenshot checks of the example programs (and of the consumer test's scene).
 
     check_examples.py PROGRAM NAME [--headless RECORDER]
@@ -17,12 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
 import harness as h  # noqa: E402
-from xsession import near  # noqa: E402
-
-try:
-    from PIL import Image  # only the headless checks read PNGs
-except ImportError:
-    Image = None
+from xsession import near, pictures  # noqa: E402
 
 SCALE = 0.942  # pixels per world unit in the z = 0 plane, head-on from 700 units
 
@@ -60,7 +55,7 @@ def painted(image, box, colour):
     x0, y0, x1, y1 = box
     for y in range(y0, y1):
         data[3 * (y * image.width + x0):3 * (y * image.width + x1)] = bytes(colour) * (x1 - x0)
-    return h.Image(image.width, image.height, bytes(data))
+    return h.Picture(image.width, image.height, data)
 
 
 def recoloured(image, old, new, tolerance=6):
@@ -69,7 +64,7 @@ def recoloured(image, old, new, tolerance=6):
     for i in range(0, len(data), 3):
         if bytes(data[i:i + 3]) in wanted:
             data[i:i + 3] = bytes(new)
-    return h.Image(image.width, image.height, bytes(data))
+    return h.Picture(image.width, image.height, data)
 
 
 def world_box(x0, y0, x1, y1):
@@ -290,7 +285,7 @@ def wrong_consumer(image):
 # --- headless: the frames from quorvane-record -------------------------------------
 
 def recorded(recorder, program, frames, script=''):
-    """{frame: Image} for the frames asked for, recorded headless."""
+    """{frame: Picture} for the frames asked for, recorded headless."""
     with tempfile.TemporaryDirectory() as folder:
         args = [recorder, '--frames', str(max(frames))]
         if script:
@@ -301,12 +296,7 @@ def recorded(recorder, program, frames, script=''):
             args += ['--shot', '%d:%s/frame-%d.png' % (frame, folder, frame)]
         result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120)
         h.check(result.returncode == 0, 'quorvane-record failed: %s' % result.stderr)
-        pictures = {}
-        for frame in frames:
-            with Image.open('%s/frame-%d.png' % (folder, frame)) as picture:
-                rgb = picture.convert('RGB')
-                pictures[frame] = h.Image(rgb.width, rgb.height, rgb.tobytes())
-        return pictures
+        return {frame: pictures.read('%s/frame-%d.png' % (folder, frame)) for frame in frames}
 
 
 def lit_mesh_turns_headless(recorder, program, first):
@@ -342,7 +332,7 @@ SCENES = {
 def rejects_wrong_pictures(check, wrong, first):
     # Negative controls: the same check rejects an empty window and
     # pictures with one thing wrong.
-    h.expect_failure(check, h.Image.filled(first.width, first.height, h.CLEAR))
+    h.expect_failure(check, h.Picture.filled(first.width, first.height, h.CLEAR))
     for picture in wrong(first):
         h.expect_failure(check, picture)
 
