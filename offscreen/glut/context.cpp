@@ -114,8 +114,7 @@ void resizeSurface(int width, int height) {
     surface = resized;
 }
 
-void readPixels(int width, int height, std::vector<std::uint8_t>& rgb) {
-    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+void readPixels(int width, int height, std::uint8_t* rgb) {
     // The program's read and pixel-store state are its own: read the window's
     // back buffer with the defaults, then put its state back. Only calls that
     // are valid in every profile, so no error is left for the program's
@@ -134,7 +133,7 @@ void readPixels(int width, int height, std::vector<std::uint8_t>& rgb) {
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     if (readBuffer != GL_BACK) glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     if (readBuffer != GL_BACK) glReadBuffer(static_cast<GLenum>(readBuffer));
     for (int i = 0; i < 4; ++i) glPixelStorei(names[i], saved[i]);
     if (packBuffer != 0) glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));

@@ -12,16 +12,13 @@
 
 namespace quorvane::record {
 
-Image fromReadBack(const std::uint8_t* rgb, int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    image.rgb.resize(row * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.rgb.data() + static_cast<std::size_t>(y) * row,
-                    rgb + static_cast<std::size_t>(height - 1 - y) * row, row);
-    return image;
+ImageView view(const Image& image) {
+    return ImageView{image.rgb.data(), image.width, image.height, static_cast<std::ptrdiff_t>(image.width) * 3};
+}
+
+ImageView fromReadBack(const std::uint8_t* rgb, int width, int height) {
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(width) * 3;
+    return ImageView{height > 0 ? rgb + (height - 1) * row : rgb, width, height, -row};
 }
 
 namespace {
@@ -53,7 +50,9 @@ bool writeRows(png_structp png, png_infop info, std::FILE* file, int width, int 
 
 }  // namespace
 
-bool writePng(const Image& image, std::FILE* file, std::string& why) {
+bool writePng(const Image& image, std::FILE* file, std::string& why) { return writePng(view(image), file, why); }
+
+bool writePng(const ImageView& image, std::FILE* file, std::string& why) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -63,7 +62,7 @@ bool writePng(const Image& image, std::FILE* file, std::string& why) {
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
-        rows[y] = const_cast<png_bytep>(image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3);
+        rows[y] = const_cast<png_bytep>(image.row(y));
     const bool ok = writeRows(png, info, file, image.width, image.height, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!ok) return false;
@@ -166,7 +165,7 @@ bool GifWriter::open(int fd, std::string& why) {
     return true;
 }
 
-bool GifWriter::add(Image&& image, std::int64_t milliseconds, std::string& why) {
+bool GifWriter::add(const ImageView& image, std::int64_t milliseconds, std::string& why) {
     if (!havePending_) {
         if (written_ == 0 && !haveShown_) {
             width_ = image.width;
@@ -188,11 +187,15 @@ bool GifWriter::add(Image&& image, std::int64_t milliseconds, std::string& why) 
     } else {
         const int shownFor = hundredths(milliseconds - firstTime_) - hundredths(pendingTime_ - firstTime_);
         if (shownFor > 0) {
-            if (!emit(pending_, shownFor, why)) return false;
+            if (!emitPending(shownFor, why)) return false;
             lastDelay_ = shownFor;
         }
     }
-    pending_ = std::move(image);
+    pending_.width = image.width;
+    pending_.height = image.height;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 3;
+    pending_.rgb.resize(row * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) std::memcpy(pending_.rgb.data() + y * row, image.row(y), row);
     pendingTime_ = milliseconds;
     havePending_ = true;
     return true;
@@ -204,7 +207,7 @@ bool GifWriter::close(std::int64_t nextMilliseconds, std::string& why) {
                            ? hundredths(nextMilliseconds - firstTime_) - hundredths(pendingTime_ - firstTime_)
                            : 0;
         if (shownFor <= 0) shownFor = lastDelay_ > 0 ? static_cast<int>(lastDelay_) : 10;
-        if (!emit(pending_, shownFor, why)) return false;
+        if (!emitPending(shownFor, why)) return false;
         havePending_ = false;
     }
     int error = 0;
@@ -217,7 +220,8 @@ bool GifWriter::close(std::int64_t nextMilliseconds, std::string& why) {
     return true;
 }
 
-bool GifWriter::emit(const Image& image, int delay, std::string& why) {
+bool GifWriter::emitPending(int delay, std::string& why) {
+    const Image& image = pending_;
     const Rect r = haveShown_ ? changed(shown_, image) : Rect{0, 0, image.width, image.height};
     const std::size_t count = static_cast<std::size_t>(r.width) * r.height;
     indices_.resize(count);
@@ -291,9 +295,8 @@ bool GifWriter::emit(const Image& image, int delay, std::string& why) {
         why = gifReason(gif_->Error);
         return false;
     }
-    shown_.width = image.width;
-    shown_.height = image.height;
-    shown_.rgb.assign(image.rgb.begin(), image.rgb.end());
+    // What is shown now; the old picture's memory takes the next frame.
+    std::swap(shown_, pending_);
     haveShown_ = true;
     ++written_;
     return true;

@@ -2,6 +2,7 @@
 // GIF through giflib.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,10 +19,21 @@ struct Image {
     std::vector<std::uint8_t> rgb;
 };
 
-// Turns a read-back (RGB rows from the bottom, as OpenGL gives them) into an Image.
-Image fromReadBack(const std::uint8_t* rgb, int width, int height);
+// A picture held elsewhere: RGB, 8 bits a channel, row y from the top at
+// rgb + y * stride (a negative stride for rows stored from the bottom).
+struct ImageView {
+    const std::uint8_t* rgb = nullptr;
+    int width = 0, height = 0;
+    std::ptrdiff_t stride = 0;
+    const std::uint8_t* row(int y) const { return rgb + y * stride; }
+};
+
+ImageView view(const Image& image);
+// A read-back (RGB rows from the bottom, as OpenGL gives them) seen from the top, not copied.
+ImageView fromReadBack(const std::uint8_t* rgb, int width, int height);
 
 // Writes image as a PNG to an open file; false (with errno's reason in why) on failure.
+bool writePng(const ImageView& image, std::FILE* file, std::string& why);
 bool writePng(const Image& image, std::FILE* file, std::string& why);
 
 // An animated GIF that loops for ever, written frame by frame. Each frame is
@@ -40,8 +52,9 @@ public:
 
     // Starts the file at an open descriptor, which the writer then owns.
     bool open(int fd, std::string& why);
-    // Adds the frame drawn at time milliseconds. All frames must be one size.
-    bool add(Image&& image, std::int64_t milliseconds, std::string& why);
+    // Adds the frame drawn at time milliseconds (copied: image may change
+    // once this returns). All frames must be one size.
+    bool add(const ImageView& image, std::int64_t milliseconds, std::string& why);
     // Ends the file; nextMilliseconds is when the frame after the last would
     // have come (how long the last frame is shown), or -1 if unknown.
     bool close(std::int64_t nextMilliseconds, std::string& why);
@@ -53,7 +66,7 @@ public:
     int framesQuantised() const { return quantised_; }
 
 private:
-    bool emit(const Image& image, int hundredths, std::string& why);
+    bool emitPending(int hundredths, std::string& why);
     static int hundredths(std::int64_t milliseconds) { return static_cast<int>((milliseconds + 5) / 10); }
 
     GifFileType* gif_ = nullptr;
