@@ -361,6 +361,11 @@ int runRecording(const Options& options) {
         return fail(error, 1);
     }
     for (const std::string& path : written) std::printf("%s\n", path.c_str());
+    if (const int reduced = outputs.gif().framesQuantised(); reduced > 0)
+        std::fprintf(stderr,
+                     "quorvane-record: %d of the GIF's %d frames have more than 256 colours where they change: the "
+                     "GIF shows those reduced to 256 by giflib's quantiser (PNGs keep every colour)\n",
+                     reduced, outputs.gif().framesWritten());
     return 0;
 }
 

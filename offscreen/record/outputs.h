@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/record/gif_writer.h"
 #include "offscreen/record/images.h"
 #include "offscreen/record/options.h"
 
