@@ -381,7 +381,7 @@ def swapped(frames):
 # sun's side; frame 112 (two seconds, a quarter of its year, after the drag)
 # with the planet behind the sun, whose disc covers its lower part.
 
-SUN, PLANET_YEAR, TIP = (255, 217, 51), 8.0, math.radians(25)
+SOLAR_SUN, PLANET_YEAR, TIP = (255, 217, 51), 8.0, math.radians(25)
 
 
 def planet_at(frame):
@@ -394,7 +394,7 @@ def planet_at(frame):
 def check_solar_system(frames):
     beside, behind = frames[5], frames[112]
     for image in beside, behind:
-        colour_at(image, 0, -40, SUN, 'the sun')
+        colour_at(image, 0, -40, SOLAR_SUN, 'the sun')
     # Beside the sun: the half of the planet that faces it is lit, the far half
     # only by the ambient light.
     cx, cy = planet_at(5)
@@ -409,7 +409,7 @@ def check_solar_system(frames):
     above = mean_colour(behind, (cx - 6, cy - 14, cx + 6, cy - 8))
     h.check(above[2] > above[0] + 100, 'no planet above the sun at (%.0f, %.0f): %s' % (cx, cy - 11, above))
     covered = world_box(-20, 60, 20, 40)
-    n = h.count_near(behind, SUN, covered, 0)
+    n = h.count_near(behind, SOLAR_SUN, covered, 0)
     size = (covered[2] - covered[0]) * (covered[3] - covered[1])
     h.check(n == size, 'the planet behind the sun shows through it: %d of %d pixels of the sun' % (n, size))
 
