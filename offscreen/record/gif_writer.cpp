@@ -23,22 +23,46 @@ struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// The first byte at which a and b differ, or n; eight bytes a step.
+std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// The last byte at which a and b differ; they must differ somewhere.
+std::size_t lastDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::size_t i = n;
+    for (; i >= 8; i -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i - 8, 8);
+        std::memcpy(&y, b + i - 8, 8);
+        if (x != y) break;
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i - 1;
+}
+
 // The bounding box of the pixels that differ between two pictures of one size.
 Rect changed(const Image& before, const Image& after) {
     const int w = after.width, h = after.height;
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* a = before.rgb.data() + static_cast<std::size_t>(y) * w * 3;
-        const std::uint8_t* b = after.rgb.data() + static_cast<std::size_t>(y) * w * 3;
-        if (std::memcmp(a, b, static_cast<std::size_t>(w) * 3) == 0) continue;
+        const std::uint8_t* a = before.rgb.data() + static_cast<std::size_t>(y) * row;
+        const std::uint8_t* b = after.rgb.data() + static_cast<std::size_t>(y) * row;
+        const std::size_t first = firstDifference(a, b, row);
+        if (first == row) continue;
         top = std::min(top, y);
         bottom = y;
-        int x0 = 0;
-        while (x0 < w && std::memcmp(a + 3 * x0, b + 3 * x0, 3) == 0) ++x0;
-        int x1 = w - 1;
-        while (x1 > x0 && std::memcmp(a + 3 * x1, b + 3 * x1, 3) == 0) --x1;
-        left = std::min(left, x0);
-        right = std::max(right, x1);
+        left = std::min(left, static_cast<int>(first / 3));
+        right = std::max(right, static_cast<int>(lastDifference(a, b, row) / 3));
     }
     if (bottom < 0) return Rect{0, 0, 1, 1};  // nothing changed: one pixel carries the delay
     return Rect{left, top, right - left + 1, bottom - top + 1};
@@ -90,9 +114,9 @@ bool exactColours(const Image& image, const Rect& r, GifPixelType* indices, Colo
             const std::uint8_t* p = row + 3 * x;
             const int index = table.index((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
             if (index < 0) return false;
-            int end = x + 1;
-            for (const std::uint8_t* q = p + 3; end < r.width && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]; q += 3)
-                ++end;
+            // The run goes on while each byte equals the one a pixel before it.
+            const int end =
+                x + 1 + static_cast<int>(firstDifference(p, p + 3, static_cast<std::size_t>(r.width - x - 1) * 3) / 3);
             std::memset(out + x, index, static_cast<std::size_t>(end - x));
             x = end;
         }
