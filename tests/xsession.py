@@ -181,13 +181,15 @@ class Viewer:
             return None
 
     def find_window(self, timeout=10):
-        """Waits for the one window with the viewer's title; None if the viewer
-        exits first."""
+        """Waits for the one window with the viewer's title (title None: any
+        named window, for programs that choose their own title; each test's X
+        server holds one program); None if the viewer exits first."""
         deadline = time.monotonic() + timeout
+        pattern = "." if self.title is None else "^%s$" % self.title
         while time.monotonic() < deadline:
             if not self.alive():
                 return None
-            found = self.x.run("xdotool", "search", "--name", "^%s$" % self.title, check_rc=False)
+            found = self.x.run("xdotool", "search", "--name", pattern, check_rc=False)
             ids = found.stdout.split()
             if ids:
                 check(len(ids) == 1, "expected one window titled %r, found %r" % (self.title, ids))

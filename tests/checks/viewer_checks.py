@@ -95,7 +95,8 @@ def run_mistake(mode, binary, name):
 
 
 def run_viewer(binary):
-    with Xvfb() as x, Viewer(x, binary) as viewer:
+    # Any title: examples may name their own window.
+    with Xvfb() as x, Viewer(x, binary, title=None) as viewer:
         check(viewer.find_window(timeout=30), "%s exited at start: %s" % (binary, viewer.output()))
         ox, oy = viewer.geometry()[:2]
         moves = ["mousemove", ox + 320, oy + 240, "mousedown", 1]

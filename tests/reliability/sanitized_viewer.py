@@ -2,8 +2,10 @@
 left-button drag, keys, other buttons, then the window is closed. It must exit
 with status 0 and without any AddressSanitizer, UndefinedBehaviorSanitizer or
 LeakSanitizer report; the leaks suppressed inside Mesa must stay small.
-The same run without the suppressions must report Mesa's leaks: that shows the
-leak check is really on and that its reports are caught here.
+The same run with a block leaked on purpose (by the preloaded library) must
+report it through the suppressions: that shows the leak check is really on,
+that the suppressions hide no more than Mesa, and that reports are caught
+here. (Mesa's own leaks come and go with timing, so they cannot be the control.)
 """
 
 import os
@@ -38,7 +40,7 @@ def suppressed_bytes(output):
     return sum(int(m.group(1)) for m in re.finditer(r"^\s*\d+\s+(\d+)\s+\S", table, re.M))
 
 
-def run(binary, keep_loaded, suppressions):
+def run(binary, keep_loaded, suppressions, leak_on_purpose=False):
     """Runs the viewer, drives it, closes it; returns (status, output)."""
     preload = [p for p in (asan_runtime(binary), keep_loaded) if p]
     lsan = "print_suppressions=1" + (":suppressions=" + suppressions if suppressions else "")
@@ -48,6 +50,8 @@ def run(binary, keep_loaded, suppressions):
         "LSAN_OPTIONS": lsan,
         "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
     }
+    if leak_on_purpose:
+        env["QUORVANE_LEAK_ON_PURPOSE"] = "1"
     with Xvfb() as x, Viewer(x, binary, env=env) as viewer:
         check(viewer.find_window(timeout=30), "the viewer exited at start: %s" % viewer.output())
         ox, oy = viewer.geometry()[:2]
@@ -73,8 +77,9 @@ def test_sanitized_viewer(binary, keep_loaded, suppressions):
     print("clean run: status 0, no sanitizer report, %d bytes of Mesa leaks suppressed (%.1f s)"
           % (hidden, time.monotonic() - started))
 
-    # Negative control: without the suppressions Mesa's leaks are reported.
-    status, output = run(binary, keep_loaded, None)
-    check(status != 0 and "ERROR: LeakSanitizer" in output,
-          "without suppressions no leak was reported (status %s): the leak check is not on" % status)
-    print("control run without suppressions: status %d, LeakSanitizer report seen" % status)
+    # Negative control: a block leaked on purpose is reported, suppressions and all.
+    status, output = run(binary, keep_loaded, suppressions, leak_on_purpose=True)
+    check(status != 0 and "ERROR: LeakSanitizer" in output and "4321 byte(s)" in output,
+          "a block leaked on purpose was not reported (status %s): the leak check is not on\n%s"
+          % (status, output))
+    print("control run with a block leaked on purpose: status %d, LeakSanitizer reported it" % status)
