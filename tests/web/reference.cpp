@@ -3,7 +3,8 @@
 // key events in between, as the steps on the command line say.
 //
 //   web_reference SCENE OUT.ppm STEP...
-//   SCENE   face | lit-mesh (the example examples/lit_mesh.cpp)
+//   SCENE   face | lit-mesh (the example examples/lit_mesh.cpp) |
+//           lit-spheres (the test page pages/lit_spheres.cpp)
 //   STEP    frames=N | press=X,Y | move=X,Y | release | key=C
 //
 // Events go to the viewer's own GLUT callbacks, so a move draws a frame as it
@@ -25,6 +26,7 @@
 #include "shell/viewer.h"
 
 int litMeshExample(int argc, char** argv);
+int litSpheresScene(int argc, char** argv);
 
 // The frame loop's GLUT calls go to the GLUT stand-in: the buffer is the
 // window, no timer runs here.
@@ -72,13 +74,15 @@ bool step(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: web_reference face|lit-mesh OUT.ppm STEP...\n", stderr);
+        std::fputs("usage: web_reference face|lit-mesh|lit-spheres OUT.ppm STEP...\n", stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
         setScene(drawBouncingFace);
     } else if (std::strcmp(argv[1], "lit-mesh") == 0) {
         litMeshExample(1, argv);
+    } else if (std::strcmp(argv[1], "lit-spheres") == 0) {
+        litSpheresScene(1, argv);
     } else {
         std::fprintf(stderr, "web_reference: unknown scene %s\n", argv[1]);
         return 2;

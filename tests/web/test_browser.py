@@ -209,6 +209,18 @@ def check_lit_mesh(session, chromium):
     ])
 
 
+def check_lit_spheres(session, chromium):
+    # A point light at the sun's centre, a directional and a spot light,
+    # emission, specular highlights, flat and smooth shading, GL_COLOR_MATERIAL
+    # and scaled normals: the planets turn 3 degrees a frame.
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "lit-spheres", session.reference("lit-spheres", "frames=%d" % frames), [
+        ("a later frame", session.reference("lit-spheres", "frames=%d" % (frames + 2))),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
 def check_console(session, chromium):
     expect(chromium.evaluate("document.title") == TITLE, "page title %r" % chromium.evaluate("document.title"))
     expect(chromium.evaluate("document.getElementById('title').textContent") == TITLE, "no heading")
@@ -233,6 +245,7 @@ CHECKS = {
     "Drag": ("index.html", 300, check_drag),
     "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
     "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
+    "LitSpheres": ("tests/lit_spheres.html", 300, check_lit_spheres),
     "Console": ("index.html", 300, check_console),
 }
 
