@@ -221,6 +221,31 @@ def check_lit_spheres(session, chromium):
     ])
 
 
+def stops_with(text):
+    """The scene (tests/web/pages/stops.cpp) goes wrong in frame 5: the page
+    says so on its status line and once in the console, and draws no frame
+    after it, whatever input comes."""
+    def check(session, chromium):
+        status = chromium.evaluate("document.getElementById('status').textContent")
+        expect(status == text, "status line %r, not %r" % (status, text))
+        expect(chromium.frames() == 5, "%s frames drawn before the stop in frame 5" % chromium.frames())
+        last = chromium.canvas_picture()
+        chromium.mouse("mousePressed", 220, 240, 1)
+        chromium.mouse("mouseMoved", 320, 240, 1)
+        chromium.mouse("mouseReleased", 320, 240, 0)
+        chromium.key(" ", "Space", 32)
+        chromium.advance(300)
+        expect(chromium.frames() == 5, "frames drawn after the stop: %d" % (chromium.frames() - 5))
+        expect(matches(chromium.canvas_picture(), last), "the canvas changed after the stop")
+        expect(not matches(last, blank_picture()), "the last frame is not on the canvas")
+        console = "console.error: " + text
+        if text.endswith("exit status 0."):
+            console = None
+        expect(chromium.errors == ([console] if console else []), "console: %s" % chromium.errors)
+        chromium.errors.clear()
+    return check
+
+
 def check_console(session, chromium):
     expect(chromium.evaluate("document.title") == TITLE, "page title %r" % chromium.evaluate("document.title"))
     expect(chromium.evaluate("document.getElementById('title').textContent") == TITLE, "no heading")
@@ -246,6 +271,11 @@ CHECKS = {
     "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
     "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
     "LitSpheres": ("tests/lit_spheres.html", 300, check_lit_spheres),
+    "Throws": ("tests/throws.html", 300, stops_with(
+        "quorvane: frame 5: the scene threw an exception: the moon left its orbit. The page has stopped.")),
+    "ThrowsValue": ("tests/throws_value.html", 300, stops_with(
+        "quorvane: frame 5: the scene threw a value that is not a std::exception. The page has stopped.")),
+    "Exits": ("tests/exits.html", 300, stops_with("quorvane: frame 5: the scene ended with exit status 3.")),
     "Console": ("index.html", 300, check_console),
 }
 
