@@ -294,19 +294,25 @@ class Browser:
     # page with its next animation frame, which comes once advance() lets
     # virtual time run.
     def mouse(self, kind, x, y, buttons):
-        """A mouse event at canvas pixel (x, y): kind is mousePressed,
-        mouseMoved or mouseReleased; buttons the left button's state (1 held)."""
-        left, top, _, _ = self.canvas_box()
+        """A mouse event at canvas pixel (x, y), wherever the canvas is shown
+        and at whatever size: kind is mousePressed, mouseMoved or
+        mouseReleased; buttons the left button's state (1 held)."""
+        left, top, width, height, pixels_x, pixels_y = self.evaluate(
+            "(function(){var c=document.getElementById('canvas'),r=c.getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height, c.width, c.height];})()")
         self.pending.add(self.send(
-            "Input.dispatchMouseEvent", type=kind, x=left + x, y=top + y,
+            "Input.dispatchMouseEvent", type=kind, x=left + x * width / pixels_x,
+            y=top + y * height / pixels_y,
             button="left" if kind != "mouseMoved" or buttons else "none",
             buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0))
 
-    def key(self, text, code, key_code):
-        for kind in ("keyDown", "keyUp"):
+    def key(self, text, code, key_code, kinds=("keyDown", "keyUp")):
+        """A key pressed and released (or only the kinds named); text is what
+        it types ("" for keys that type nothing, such as the arrows)."""
+        for kind in kinds:
             self.pending.add(self.send(
-                "Input.dispatchKeyEvent", type=kind, key=text, code=code,
-                text=text if kind == "keyDown" else "",
+                "Input.dispatchKeyEvent", type=kind if text or kind != "keyDown" else "rawKeyDown",
+                key=text or code, code=code, text=text if kind == "keyDown" else "",
                 windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code))
 
     def close(self):

@@ -44,7 +44,8 @@ mergeInto(LibraryManager.library, {
     var scrollKeys = {32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
     GLUT.onMouseButtonDown = function(event) {
       if (event.target !== canvas) return;
-      canvas.focus();  // GLUT prevents the press's default, which would have focused it
+      // GLUT prevents the press's default, which would have focused it; the page stays where it is.
+      canvas.focus({preventScroll: true});
       press(event);
     };
     GLUT.onMouseButtonUp = function(event) {
@@ -73,7 +74,7 @@ mergeInto(LibraryManager.library, {
         keyUp(event);
       }
     });
-    canvas.focus();
+    canvas.focus({preventScroll: true});
   },
 
   // The emulation's and GLUT's own functions under the names the web layer

@@ -20,6 +20,7 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -104,14 +105,32 @@ class Session:
                    % (name, label))
 
 
-def open_page(session, page, budget_ms):
+def open_page(session, page, budget_ms, setup=None):
+    """Serves the web build and opens page in a new Chromium, after setup(chromium)
+    if given; it runs for budget_ms of virtual time, or with budget_ms None in
+    real time until it has drawn a few frames."""
     server = browser.Server(session.args.web_dir)
     try:
         chromium = browser.Browser()
     except Exception:
         server.stop()
         raise
-    chromium.open(server.url + page, budget_ms)
+    try:
+        if setup:
+            setup(chromium)
+        if budget_ms is None:
+            chromium.call("Emulation.setFocusEmulationEnabled", enabled=True)
+            chromium.call("Page.addScriptToEvaluateOnNewDocument", source=browser.PAGE_PROBE)
+            chromium.call("Page.navigate", url=server.url + page)
+            deadline = time.time() + 30
+            while not (chromium.frames() or 0) > 2 and time.time() < deadline:
+                time.sleep(0.1)
+        else:
+            chromium.open(server.url + page, budget_ms)
+    except Exception:
+        chromium.close()
+        server.stop()
+        raise
     return server, chromium
 
 
