@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
+
 #include "hand_frame.h"
 #include "pairs.h"
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include "scene/bounce_state.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -277,8 +281,8 @@ void registerAll() {
 
     // The whole frame into the stand-in, for comparison with the Mesa row.
     const auto reset = [] {
-        bounceVelocity = 10;
-        bouncePosition = 0;
+        detail::bounce.bounceVelocity = 10;
+        detail::bounce.bouncePosition = 0;
         handState = HandFrameState{};
     };
     check("frame/displayFrame(counting)", displayFrame, handFrame, reset);

@@ -8,10 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
+
 #include "hand_frame.h"
 #include "pairs.h"
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include "scene/bounce_state.h"
+
+using namespace quorvane;
 
 // The viewer's library calls these GLUT functions; off screen there is no
 // window, and swapping means waiting for the frame to be finished.
@@ -36,8 +40,8 @@ bool makeContext() {
 }
 
 void resetBounce() {
-    bounceVelocity = 10;
-    bouncePosition = 0;
+    detail::bounce.bounceVelocity = 10;
+    detail::bounce.bouncePosition = 0;
     hand = HandFrameState{};
 }
 

@@ -3,7 +3,7 @@
 // It keeps its own bounce state, starting where the viewer's starts.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
 
 struct HandFrameState {
     int bounceVelocity = 10;

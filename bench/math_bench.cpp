@@ -13,8 +13,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "geom/types.h"
+#include <quorvane/geom/types.h>
+
 #include "pairs.h"
+
+using namespace quorvane;
 
 namespace {
 

@@ -1,25 +1,39 @@
-# cmake --install: the viewer, the public headers under include/quorvane/ (so
-# scene code includes "draw/draw.h", "geom/types.h", "shell/viewer.h" as code
-# in this tree does), the libraries, a CMake package and a pkg-config file.
-# cpack -G DEB packs the same files into a Debian package.
-include(GNUInstallDirs)
+# cmake --install: the viewer, the public headers under include/quorvane/
+# (scene code includes <quorvane/quorvane.h>, <quorvane/draw/draw.h>, ...),
+# the libraries with and without the friendly checks, the documentation their
+# messages link to (share/doc/quorvane/), a CMake package and two pkg-config
+# modules (quorvane, quorvane-checks). cpack -G DEB packs the same files into
+# a Debian package.
 include(CMakePackageConfigHelpers)
 
 set(QUORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane)
 
 # The archives keep their names on disk; scene programs link the two targets
-# Quorvane::toolkit and Quorvane::viewer, which name the archives they need.
-set_target_properties(quorvane_toolkit PROPERTIES EXPORT_NAME toolkit_library)
-set_target_properties(quorvane_scene PROPERTIES EXPORT_NAME face_library)
-set_target_properties(quorvane_shell PROPERTIES EXPORT_NAME shell_library)
+# Quorvane::toolkit and Quorvane::viewer, which name the archives they need
+# (Quorvane::toolkit_plain_library or Quorvane::toolkit_checks_library, ...).
+set(quorvane_installed_libraries)
+foreach(kind plain checks)
+  if(kind STREQUAL "plain")
+    set(suffix ${quorvane_plain})
+  else()
+    set(suffix _checks)
+  endif()
+  set_target_properties(quorvane_toolkit${suffix} PROPERTIES EXPORT_NAME toolkit_${kind}_library)
+  set_target_properties(quorvane_scene${suffix} PROPERTIES EXPORT_NAME face_${kind}_library)
+  set_target_properties(quorvane_shell${suffix} PROPERTIES EXPORT_NAME shell_${kind}_library)
+  list(APPEND quorvane_installed_libraries quorvane_toolkit${suffix} quorvane_scene${suffix} quorvane_shell${suffix})
+endforeach()
 
 install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS quorvane_toolkit quorvane_scene quorvane_shell quorvane_toolkit_gl quorvane_viewer
+install(TARGETS ${quorvane_installed_libraries} quorvane_toolkit_gl quorvane_viewer
         EXPORT QuorvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY draw geom shell scene
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvane
-        FILES_MATCHING PATTERN "*.h")
+foreach(header ${quorvane_public_headers})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvane/${folder})
+endforeach()
+# What the checks' messages link to, with the pictures and pages it links to.
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneConfig.cmake.in
@@ -34,8 +48,16 @@ install(FILES ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake ${PROJECT_BINARY_DIR}/Q
 file(RELATIVE_PATH QUORVANE_PC_TO_PREFIX
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" QUORVANE_PC_TO_PREFIX "${QUORVANE_PC_TO_PREFIX}")
+set(QUORVANE_PC_NAME quorvane)
+set(QUORVANE_PC_WHICH "without the friendly checks")
+set(QUORVANE_PC_SUFFIX "")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvane.pc.in ${PROJECT_BINARY_DIR}/quorvane.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/quorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(QUORVANE_PC_NAME quorvane-checks)
+set(QUORVANE_PC_WHICH "with the friendly checks, for Debug builds")
+set(QUORVANE_PC_SUFFIX _checks)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvane.pc.in ${PROJECT_BINARY_DIR}/quorvane-checks.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quorvane.pc ${PROJECT_BINARY_DIR}/quorvane-checks.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The Debian package: everything above under /usr, with what a scene program
 # needs to build and run (a compiler, CMake, pkg-config, the GL, GLU and GLUT

@@ -8,11 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "draw/mesh.h"
+#include <quorvane/draw/mesh.h>
+
+namespace quorvane::detail {
 
 long checkedFrame = 0;
 
 namespace {
+
+// Where the messages' links point.
+#ifdef QUORVANE_DOC_DIR
+constexpr const char* DocDir = QUORVANE_DOC_DIR;
+#else
+constexpr const char* DocDir = "docs";
+#endif
 
 // Kinds in the order they first came up, with how often each did.
 std::vector<std::pair<std::string, long>> mistakes;
@@ -99,6 +108,13 @@ void checkPolygonCount(int polygonCount) {
     }
 }
 
+void reportNullMesh() {
+    reportMistake("a null mesh", std::string(operationName()) + " was given a null mesh pointer, so nothing was drawn",
+                  "Pass the address of a mesh you filled, as in drawFlatMesh(&myMesh); a mesh that is not ready "
+                  "yet is better left undrawn by your scene.",
+                  "a-null-mesh");
+}
+
 void reportSkippedPolygon(int polygonNumber, const MeshPolygon& polygon) {
     const std::string skipped = std::string(operationName()) + " skipped polygon " + std::to_string(polygonNumber);
     if (polygon.count > PolygonMaxIndices) {
@@ -134,7 +150,7 @@ bool firstMistake(const std::string& kind) {
 void printMistake(const std::string& text, const std::string& advice, const char* anchor) {
     std::string line = "quorvane: ";
     if (checkedFrame > 0) line += "frame " + std::to_string(checkedFrame) + ": ";
-    line += text + ". " + advice + " See docs/toolkit.md#" + anchor + "\n";
+    line += text + ". " + advice + " See " + DocDir + "/toolkit.md#" + anchor + "\n";
     std::fputs(line.c_str(), stderr);
 }
 
@@ -162,5 +178,7 @@ void resetMistakes() {
     mistakes.clear();
     checkedFrame = 0;
 }
+
+}  // namespace quorvane::detail
 
 #endif

@@ -11,19 +11,23 @@
 
 #include <string>
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
 
+namespace quorvane {
 struct MeshPolygon;
+}  // namespace quorvane
 
 // Opens every public drawing operation: names it for the messages of the
 // checks run while it draws. Only the outermost operation counts, the one the
 // scene called (drawRectangle, not the drawClosedPolyline it draws with).
-#define TOOLKIT_OPERATION() const CheckedOperation checkedOperation(__func__)
+#define TOOLKIT_OPERATION() const ::quorvane::detail::CheckedOperation checkedOperation(__func__)
 // The same for an operation taking a count, which is reported if negative
 // before the operation does anything else.
-#define TOOLKIT_COUNTED_OPERATION(count) const CheckedOperation checkedOperation(__func__, (count))
+#define TOOLKIT_COUNTED_OPERATION(count) const ::quorvane::detail::CheckedOperation checkedOperation(__func__, (count))
 // A check that exists only in builds with checks.
 #define TOOLKIT_CHECK(...) __VA_ARGS__
+
+namespace quorvane::detail {
 
 // The scope of one public operation; see TOOLKIT_OPERATION.
 struct CheckedOperation {
@@ -43,6 +47,8 @@ void checkFinite(Point3 vertex);
 void checkFinite(Vector4 normal);
 // Reports a polygonCount below 0 or above MeshMaxPolygons.
 void checkPolygonCount(int polygonCount);
+// Reports a mesh call given a null pointer for its mesh.
+void reportNullMesh();
 // Reports polygon number `number` of a mesh, which the drawing loop skipped, with the reason.
 void reportSkippedPolygon(int number, const MeshPolygon& polygon);
 
@@ -55,8 +61,10 @@ extern long checkedFrame;
 // the summary at exit) and returns true the first time that kind comes up:
 // only then is it printed. Registers the summary at exit.
 bool firstMistake(const std::string& kind);
-// Prints "quorvane: frame N: <text>. <advice> See docs/toolkit.md#<anchor>"
+// Prints "quorvane: frame N: <text>. <advice> See DOCS/toolkit.md#<anchor>"
 // as one line on stderr; the frame part only inside a frame of the viewer.
+// DOCS is the installed documentation for libraries built for an install
+// (QUORVANE_DOC_DIR, e.g. /usr/share/doc/quorvane), the source tree's docs otherwise.
 void printMistake(const std::string& text, const std::string& advice, const char* anchor);
 // Counts a mistake and prints it the first time its kind comes up.
 void reportMistake(const std::string& kind, const std::string& text, const std::string& advice,
@@ -67,6 +75,8 @@ long mistakeCount(const std::string& kind);
 void printMistakeSummary();
 // Forgets every count and the frame number; for tests.
 void resetMistakes();
+
+}  // namespace quorvane::detail
 
 #else
 

@@ -1,7 +1,9 @@
 // Colours and the current OpenGL colour.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // The colour (r, g, b).
 inline Color3 makeColor3(float r, float g, float b) { return Color3{r, g, b}; }
@@ -10,3 +12,5 @@ inline Color3 makeColor3(float r, float g, float b) { return Color3{r, g, b}; }
 void setColor(float r, float g, float b);
 // Makes color the current colour; it stays current for what follows.
 void setColor(Color3 color);
+
+}  // namespace quorvane

@@ -3,11 +3,11 @@
 // one call stays current for the next.
 #pragma once
 
-#include "draw/color.h"
-#include "draw/ellipse.h"
-#include "draw/lines.h"
-#include "draw/mesh.h"
-#include "draw/points2d.h"
-#include "draw/polygons.h"
-#include "draw/shapes.h"
-#include "geom/types.h"
+#include <quorvane/draw/color.h>
+#include <quorvane/draw/ellipse.h>
+#include <quorvane/draw/lines.h>
+#include <quorvane/draw/mesh.h>
+#include <quorvane/draw/points2d.h>
+#include <quorvane/draw/polygons.h>
+#include <quorvane/draw/shapes.h>
+#include <quorvane/geom/types.h>

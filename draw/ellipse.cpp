@@ -1,10 +1,13 @@
-#include "draw/ellipse.h"
+#include <quorvane/draw/ellipse.h>
 
 #include <cmath>
 
+#include <quorvane/draw/color.h>
+
 #include "draw/checks.h"
-#include "draw/color.h"
 #include "draw/emit.h"
+
+namespace quorvane {
 
 namespace {
 
@@ -63,3 +66,5 @@ void fillEllipse(float x1, float y1, float x2, float y2, Color3 color) {
     setColor(color);
     emitEllipse(GL_POLYGON, x1, y1, x2, y2);
 }
+
+}  // namespace quorvane

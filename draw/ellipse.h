@@ -2,7 +2,9 @@
 // their bounding box (in either order), approximated by EllipseSegments points.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // Points per ellipse, for the outline and the fill alike.
 constexpr int EllipseSegments = 100;
@@ -17,3 +19,5 @@ void drawEllipse(float x1, float y1, float x2, float y2);
 void drawEllipse(float x1, float y1, float x2, float y2, Color3 color);
 // Filled in color; color stays current.
 void fillEllipse(float x1, float y1, float x2, float y2, Color3 color);
+
+}  // namespace quorvane

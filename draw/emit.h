@@ -8,15 +8,18 @@
 
 #include <GL/gl.h>
 
+#include <quorvane/geom/values.h>
+
 #include "draw/checks.h"
-#include "geom/values.h"
+
+namespace quorvane {
 
 inline void emitVertex(Point3 p) {
-    TOOLKIT_CHECK(checkFinite(p));
+    TOOLKIT_CHECK(detail::checkFinite(p));
     glVertex3f(p.x, p.y, p.z);
 }
 inline void emitNormal(Vector4 n) {  // w is not passed
-    TOOLKIT_CHECK(checkFinite(n));
+    TOOLKIT_CHECK(detail::checkFinite(n));
     glNormal3f(n.x, n.y, n.z);
 }
 inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
@@ -85,3 +88,5 @@ inline void emitPrimitive(GLenum mode, int count, Each each) {
 inline void emitPrimitive(GLenum mode, const Point3* points, int count) {
     emitPrimitive(mode, count, [points](int i) { emitVertex(points[i]); });
 }
+
+}  // namespace quorvane

@@ -1,8 +1,11 @@
-#include "draw/lines.h"
+#include <quorvane/draw/lines.h>
+
+#include <quorvane/draw/color.h>
 
 #include "draw/checks.h"
-#include "draw/color.h"
 #include "draw/emit.h"
+
+namespace quorvane {
 
 void drawPoint(float x, float y, float z) {
     TOOLKIT_OPERATION();
@@ -46,3 +49,5 @@ void drawClosedPolyline(const Point3* points, int count) {
     TOOLKIT_COUNTED_OPERATION(count);
     emitPrimitive(GL_LINE_LOOP, points, count);
 }
+
+}  // namespace quorvane

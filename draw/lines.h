@@ -2,7 +2,9 @@
 // colour unless a colour is given. Each call is one complete primitive.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // One point at (x, y, z).
 void drawPoint(float x, float y, float z);
@@ -23,3 +25,5 @@ void drawLine2D(float x1, float y1, float x2, float y2, Color3 color);
 void drawPolyline(const Point3* points, int count);
 // A closed polyline: the last point is joined back to the first.
 void drawClosedPolyline(const Point3* points, int count);
+
+}  // namespace quorvane

@@ -1,9 +1,11 @@
-#include "draw/mesh.h"
+#include <quorvane/draw/mesh.h>
 
 #include <cstring>
 
 #include "draw/checks.h"
 #include "draw/emit.h"
+
+namespace quorvane {
 
 namespace {
 
@@ -57,13 +59,13 @@ bool skipped(const MeshPolygon& polygon, int count) {
 // local list and filling that. Drawing large meshes is this loop, so it does
 // nothing a hand-written glBegin/glVertex loop would not, apart from the check.
 void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32_t polygonCount) {
-    TOOLKIT_CHECK(checkPolygonCount(polygonCount));
+    TOOLKIT_CHECK(detail::checkPolygonCount(polygonCount));
     const MeshPolygon* const end = polygons + polygonsInUse(polygonCount);
     for (const MeshPolygon* next = polygons; next < end; ++next) {
         const MeshPolygon& polygon = *next;
         const int count = polygon.count;
         if (__builtin_expect(skipped(polygon, count), false)) {
-            TOOLKIT_CHECK(reportSkippedPolygon(static_cast<int>(next - polygons), polygon));
+            TOOLKIT_CHECK(detail::reportSkippedPolygon(static_cast<int>(next - polygons), polygon));
             continue;
         }
         emitCorners(
@@ -72,21 +74,31 @@ void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32
     }
 }
 
+// A null mesh draws nothing (reported with checks) instead of being read.
+bool noMesh(const void* mesh) {
+    if (mesh != nullptr) return false;
+    TOOLKIT_CHECK(detail::reportNullMesh());
+    return true;
+}
+
 }  // namespace
 
 void drawFlatMesh(const FlatMesh* mesh) {
     TOOLKIT_OPERATION();
+    if (noMesh(mesh)) return;
     drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
 }
 
 void drawSmoothMeshFaceted(const SmoothMesh* mesh) {
     TOOLKIT_OPERATION();
+    if (noMesh(mesh)) return;
     drawFaceted(mesh->vertices, mesh->polygons, mesh->polygonCount);
 }
 
 void drawSmoothMeshShaded(const SmoothMesh* mesh) {
     TOOLKIT_OPERATION();
-    TOOLKIT_CHECK(checkPolygonCount(mesh->polygonCount));
+    if (noMesh(mesh)) return;
+    TOOLKIT_CHECK(detail::checkPolygonCount(mesh->polygonCount));
     const Point3* vertices = mesh->vertices;
     const Vector4* normals = mesh->normals;
     const MeshPolygon* const end = mesh->polygons + polygonsInUse(mesh->polygonCount);
@@ -94,7 +106,7 @@ void drawSmoothMeshShaded(const SmoothMesh* mesh) {
         const MeshPolygon& polygon = *next;
         const int count = polygon.count;
         if (__builtin_expect(skipped(polygon, count), false)) {
-            TOOLKIT_CHECK(reportSkippedPolygon(static_cast<int>(next - mesh->polygons), polygon));
+            TOOLKIT_CHECK(detail::reportSkippedPolygon(static_cast<int>(next - mesh->polygons), polygon));
             continue;
         }
         const std::int16_t* indices = polygon.indices;
@@ -105,3 +117,5 @@ void drawSmoothMeshShaded(const SmoothMesh* mesh) {
             });
     }
 }
+
+}  // namespace quorvane

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // Entries in a mesh's vertex (and vertex normal) arrays.
 constexpr int MeshMaxVertices = 8192;
@@ -53,3 +55,5 @@ void drawFlatMesh(const FlatMesh* mesh);
 void drawSmoothMeshFaceted(const SmoothMesh* mesh);
 // Every polygon filled with the normals of its vertices; smooth under lighting.
 void drawSmoothMeshShaded(const SmoothMesh* mesh);
+
+}  // namespace quorvane

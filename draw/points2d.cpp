@@ -1,17 +1,24 @@
-#include "draw/points2d.h"
+#include <quorvane/draw/points2d.h>
 
 #include <memory>
+#include <new>
+
+#include <quorvane/draw/color.h>
+#include <quorvane/draw/lines.h>
+#include <quorvane/draw/polygons.h>
 
 #include "draw/checks.h"
-#include "draw/color.h"
-#include "draw/lines.h"
-#include "draw/polygons.h"
+
+namespace quorvane {
 
 namespace {
 
-// The points lifted into z = 0. Array new rejects a negative count (its byte
-// size overflows) by throwing; the owner releases the list on every path.
+// The points lifted into z = 0; the owner releases the list on every path. A
+// negative count cannot be allocated: it is refused here, before any
+// allocation, with the exception array new gives for it, so every compiler
+// and library throws the same type (some throw plain std::bad_alloc).
 std::unique_ptr<Point3[]> liftTo3D(const Point2* points, int count) {
+    if (count < 0) throw std::bad_array_new_length();
     std::unique_ptr<Point3[]> list(new Point3[count]);
     for (int i = 0; i < count; ++i) list[i] = Point3{points[i].x, points[i].y, 0.0f};
     return list;
@@ -51,3 +58,5 @@ void fillPolygon2D(const Point2* points, const Color3* colors, int count) {
     TOOLKIT_COUNTED_OPERATION(count);
     fillPolygon(liftTo3D(points, count).get(), colors, count);
 }
+
+}  // namespace quorvane

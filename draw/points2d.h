@@ -1,11 +1,13 @@
 // Polylines, outlines and filled polygons over lists of 2D points, drawn in
 // the z = 0 plane. Each call copies the list into one temporary heap list of
-// Point3, released before it returns. A negative count fails that allocation:
-// array new's std::bad_alloc (std::bad_array_new_length with GCC) reaches the
-// caller before anything is drawn.
+// Point3, released before it returns. A negative count cannot be allocated:
+// std::bad_array_new_length (with every compiler) reaches the caller before
+// anything is drawn.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // An open polyline in the current colour.
 void drawPolyline2D(const Point2* points, int count);
@@ -19,3 +21,5 @@ void drawClosedPolyline2D(const Point2* points, int count, Color3 color);
 void fillPolygon2D(const Point2* points, int count, Color3 color);
 // A filled polygon with a colour per vertex; the last vertex's colour stays current.
 void fillPolygon2D(const Point2* points, const Color3* colors, int count);
+
+}  // namespace quorvane

@@ -1,7 +1,9 @@
-#include "draw/polygons.h"
+#include <quorvane/draw/polygons.h>
 
 #include "draw/checks.h"
 #include "draw/emit.h"
+
+namespace quorvane {
 
 void fillPolygon(const Point3* points, int count, Color3 color) {
     TOOLKIT_COUNTED_OPERATION(count);
@@ -29,3 +31,5 @@ void fillPolygon(const Point3* points, const Vector4* normals, int count) {
         emitVertex(points[i]);
     });
 }
+
+}  // namespace quorvane

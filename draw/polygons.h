@@ -2,7 +2,9 @@
 // Note where each form takes its count. count <= 0 issues an empty polygon.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // Filled in color, which is set first and stays current.
 void fillPolygon(const Point3* points, int count, Color3 color);
@@ -13,3 +15,5 @@ void fillPolygon(const Point3* points, const Color3* colors, int count);
 void fillPolygon(const Point3* points, int count, Vector4 normal);
 // In the current colour, with normals[i] (w ignored) before vertex i.
 void fillPolygon(const Point3* points, const Vector4* normals, int count);
+
+}  // namespace quorvane

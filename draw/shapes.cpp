@@ -1,10 +1,13 @@
-#include "draw/shapes.h"
+#include <quorvane/draw/shapes.h>
+
+#include <quorvane/draw/color.h>
+#include <quorvane/draw/lines.h>
+#include <quorvane/draw/polygons.h>
+#include <quorvane/geom/vector.h>
 
 #include "draw/checks.h"
-#include "draw/color.h"
-#include "draw/lines.h"
-#include "draw/polygons.h"
-#include "geom/vector.h"
+
+namespace quorvane {
 
 void makeRectangleCorners(float x1, float y1, float x2, float y2, Point3* out) {
     for (int i = 0; i < 4; ++i) out[i].z = 0.0f;
@@ -73,3 +76,5 @@ void fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Co
     makeTriangleCorners(x1, y1, x2, y2, x3, y3, corners);
     fillPolygon(corners, 3, color);
 }
+
+}  // namespace quorvane

@@ -2,7 +2,9 @@
 // in the z = 0 plane. Outlines use the current colour unless one is given.
 #pragma once
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // Writes 4 corners: out[0] = (x1, y1), out[2] = (x2, y2); counter-clockwise
 // (+Y up) except when the first corner is the bottom-right one.
@@ -23,3 +25,5 @@ void drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Color3 color);
 // The triangle filled in color; color stays current.
 void fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Color3 color);
+
+}  // namespace quorvane

@@ -30,7 +30,17 @@ def read_guide(root, guide):
         section = README_SECTION.search(text)
         return section.group(0) if section else ''
     return text
-INTERNAL_HEADERS = {'draw/emit.h', 'draw/checks.h', 'geom/lanes.h'}
+
+def public_headers(root):
+    """The public headers of draw/ and geom/, from the list the build installs."""
+    text = open(os.path.join(root, 'cmake/public_headers.cmake')).read()
+    listed = re.search(r'set\(quorvane_public_headers(.*?)\)', text, re.S).group(1).split()
+    return sorted(h for h in listed if h.split('/')[0] in ('draw', 'geom'))
+
+
+def without_detail(text):
+    """The header without its namespace detail blocks, which scenes never use."""
+    return re.sub(r'^namespace detail \{\n.*?^\}  // namespace detail\n', '', text, flags=re.M | re.S)
 
 DECLARATIONS = [
     re.compile(r'^(?:inline\s+)?[A-Za-z_][\w:]*[\s*&]+([A-Za-z_]\w*)\s*\(', re.M),  # functions
@@ -41,15 +51,11 @@ DECLARATIONS = [
 
 def public_names(root):
     names = {}
-    for folder in ('draw', 'geom'):
-        for header in sorted(os.listdir(os.path.join(root, folder))):
-            path = '%s/%s' % (folder, header)
-            if not header.endswith('.h') or path in INTERNAL_HEADERS:
-                continue
-            text = open(os.path.join(root, path)).read()
-            for pattern in DECLARATIONS:
-                for name in pattern.findall(text):
-                    names.setdefault(name, path)
+    for path in public_headers(root):
+        text = without_detail(open(os.path.join(root, path)).read())
+        for pattern in DECLARATIONS:
+            for name in pattern.findall(text):
+                names.setdefault(name, path)
     return names
 
 

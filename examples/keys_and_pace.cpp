@@ -3,8 +3,9 @@
 // millisecond) and the dot that crosses the window one step a frame feels.
 #include <algorithm>
 
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

@@ -4,8 +4,9 @@
 // axes drawn after the scene stay as they are.
 #include <GL/gl.h>
 
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

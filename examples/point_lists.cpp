@@ -1,7 +1,8 @@
 // The 2D point lists: an open polyline through a sine wave, a closed star
 // outline and a filled hexagon with a colour at each corner, blended across.
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

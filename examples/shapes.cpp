@@ -1,8 +1,9 @@
 // Shapes and colour order: rectangles, triangles and ellipses, filled and
 // outlined. Nothing is depth-tested, so what is drawn later covers what was
 // drawn before, and a colour set by one call stays current for the next.
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

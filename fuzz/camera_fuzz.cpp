@@ -11,21 +11,26 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
+
 #include "fail.h"
 #include "input.h"
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include "shell/camera_state.h"
+#include "shell/reset.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 
 constexpr int MaxEvents = 4096;
 
-bool within(float angle) { return angle >= -AngleLimitStored && angle <= AngleLimitStored; }
+bool within(float angle) { return angle >= -detail::AngleLimitStored && angle <= detail::AngleLimitStored; }
 
 void checkFrame() {
-    if (!within(elevation) || !within(azimuth)) fuzzFail("a camera angle left +-1.4137167");
-    if (!within(committedElevation) || !within(committedAzimuth)) fuzzFail("a committed angle left +-1.4137167");
+    if (!within(detail::camera.elevation) || !within(detail::camera.azimuth)) fuzzFail("a camera angle left +-1.4137167");
+    if (!within(detail::camera.committedElevation) || !within(detail::camera.committedAzimuth)) fuzzFail("a committed angle left +-1.4137167");
     const double* eye = glState.lookAtEye;
     if (!std::isfinite(eye[0]) || !std::isfinite(eye[1]) || !std::isfinite(eye[2])) fuzzFail("the eye is not finite");
     const double r = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
@@ -38,7 +43,7 @@ void checkFrame() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    resetViewer();
+    detail::resetViewer();
     resetStandIn(GlMode::Trace);
     for (int e = 0; e < MaxEvents && in.left() > 0; ++e) {
         const long framesBefore = glState.swaps;

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "geom/types.h"
+#include <quorvane/geom/types.h>
+
 #include "fail.h"
 #include "input.h"
+
+using namespace quorvane;
 
 namespace {
 

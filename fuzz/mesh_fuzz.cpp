@@ -17,10 +17,13 @@
 
 #include <GL/gl.h>
 
-#include "draw/mesh.h"
+#include <quorvane/draw/mesh.h>
+
 #include "fail.h"
 #include "input.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 

@@ -1,33 +1,28 @@
 // The four fillPolygon forms and the six 2D point-list operations with any
-// float bits and any count. A negative count must make the 2D operations fail
-// with the standard allocation failure before anything is drawn (only
+// float bits and any count. A negative count must make the 2D operations throw
+// std::bad_array_new_length before anything is allocated or drawn (only
 // drawPolyline2D with a colour has set it by then); the Point3 forms issue an
 // empty primitive and read nothing. Positive counts are folded into
 // 0 .. MaxCount so memory stays small; every list is exactly count long.
-//
-// Which exception that is depends on the compiler: GCC checks the element
-// count and throws std::bad_array_new_length; clang asks operator new[] for
-// SIZE_MAX bytes, which the standard library refuses with std::bad_alloc.
-// Both are std::bad_alloc, which is what is expected here. AddressSanitizer's
-// own operator new[] would end the process on such a request instead of
-// throwing, so this target puts back the standard library's answer.
 //
 // Input: operation (u8, 0..9), count (i32), colour (3 x f32), normal
 // (4 x f32); the rest is a pool of floats cycled over the points, colours and
 // normals.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <vector>
 
 #include <GL/gl.h>
 
-#include "draw/points2d.h"
-#include "draw/polygons.h"
+#include <quorvane/draw/points2d.h>
+#include <quorvane/draw/polygons.h>
+
 #include "fail.h"
 #include "input.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -50,17 +45,6 @@ enum Op {
 bool takes2D(int op) { return op >= Polyline2D; }
 
 }  // namespace
-
-// Requests no real list comes near (MaxCount points take 16 KiB) fail as the
-// standard library fails them; the rest go to malloc, which the sanitizer
-// still watches for overflows, use after free and leaks.
-void* operator new[](std::size_t size) {
-    if (size > (std::size_t(1) << 30)) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
@@ -120,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case Fill2DColor: fillPolygon2D(flatPoints.data(), count, color); break;
         default: fillPolygon2D(flatPoints.data(), colors.data(), count); break;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_array_new_length&) {
         threw = true;
     }
     if (threw != throws) fuzzFail(throws ? "a negative count did not throw" : "a drawable count threw");

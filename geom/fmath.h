@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+namespace quorvane {
+
 inline float floatSin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 inline float floatCos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 inline float floatSqrt(float a) { return static_cast<float>(std::sqrt(static_cast<double>(a))); }
+
+}  // namespace quorvane

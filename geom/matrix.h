@@ -3,8 +3,10 @@
 // Angles are radians. Defined inline so the compiler sees them at the call site.
 #pragma once
 
-#include "geom/fmath.h"
-#include "geom/values.h"
+#include <quorvane/geom/fmath.h>
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
 
 // The identity matrix.
 inline Matrix4 identityMatrix() { return Matrix4{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}; }
@@ -94,3 +96,5 @@ inline Matrix4 scalingMatrix(float sx, float sy, float sz) {
     r.m[2][2] = sz;
     return r;
 }
+
+}  // namespace quorvane

@@ -1,7 +1,7 @@
 // Geometry: the shared value types and the point, vector and matrix operations.
 #pragma once
 
-#include "geom/fmath.h"
-#include "geom/matrix.h"
-#include "geom/values.h"
-#include "geom/vector.h"
+#include <quorvane/geom/fmath.h>
+#include <quorvane/geom/matrix.h>
+#include <quorvane/geom/values.h>
+#include <quorvane/geom/vector.h>

@@ -2,6 +2,8 @@
 // All single precision, copied freely, passed and returned by value.
 #pragma once
 
+namespace quorvane {
+
 // A point in the z = 0 plane.
 struct Point2 {
     float x, y;
@@ -28,3 +30,5 @@ struct Vector4 {
 struct Matrix4 {
     float m[4][4];
 };
+
+}  // namespace quorvane

@@ -3,9 +3,50 @@
 // them at the call site.
 #pragma once
 
-#include "geom/fmath.h"
-#include "geom/lanes.h"
-#include "geom/values.h"
+#include <cstring>
+
+#include <quorvane/geom/fmath.h>
+#include <quorvane/geom/values.h>
+
+namespace quorvane {
+
+namespace detail {
+
+// Four floats in one vector register (SSE on x86-64, NEON, wasm SIMD or plain
+// scalars, as the target has them), for the operations that gain from it.
+// Each lane does exactly the float operation the written-out form would, so
+// results keep their bits.
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef int LaneMask4 __attribute__((vector_size(16)));
+
+// The lanes of v in the order a, b, c, d (each 0..3).
+template <int a, int b, int c, int d>
+inline Lanes4 lanes(Lanes4 v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, a, b, c, d);
+#else
+    return __builtin_shuffle(v, LaneMask4{a, b, c, d});
+#endif
+}
+
+inline Lanes4 toLanes(Vector4 v) {
+    Lanes4 r;
+    std::memcpy(&r, &v, sizeof r);
+    return r;
+}
+
+// x, y and z from the first three lanes, and w = 1.
+inline Vector4 toVectorW1(Lanes4 r) {
+    const LaneMask4 keepXYZ = {-1, -1, -1, 0};
+    const Lanes4 wOne = {0.0f, 0.0f, 0.0f, 1.0f};
+    const Lanes4 out = reinterpret_cast<Lanes4>((reinterpret_cast<LaneMask4>(r) & keepXYZ) |
+                                                reinterpret_cast<LaneMask4>(wOne));
+    Vector4 v;
+    std::memcpy(&v, &out, sizeof v);
+    return v;
+}
+
+}  // namespace detail
 
 // The point (x, y, z).
 inline Point3 makePoint3(float x, float y, float z) { return Point3{x, y, z}; }
@@ -15,8 +56,8 @@ inline Vector4 makeVector4(float x, float y, float z) { return Vector4{x, y, z, 
 
 // v scaled to unit length; a vector of float length 0 is returned as it is.
 inline Vector4 normalize(Vector4 v) {
-    const Lanes4 a = toLanes(v);
-    const Lanes4 squares = a * a;  // the fourth lane, w squared, is never used
+    const detail::Lanes4 a = detail::toLanes(v);
+    const detail::Lanes4 squares = a * a;  // the fourth lane, w squared, is never used
     // x*x + y*y + z*z in that order: the bits of a sum accumulated from 0,
     // since a square is never -0 and 0 + x*x is x*x (NaN included).
     float sum = squares[0];
@@ -25,8 +66,8 @@ inline Vector4 normalize(Vector4 v) {
     const float len = floatSqrt(sum);
     // len is 0 exactly when sum is (sum is never -0), and testing sum lets the
     // compiler share one comparison with the square root's own test of sum.
-    if (__builtin_expect(sum != 0.0f, 1)) return toVectorW1(a * (1.0f / len));
-    return toVectorW1(a);
+    if (__builtin_expect(sum != 0.0f, 1)) return detail::toVectorW1(a * (1.0f / len));
+    return detail::toVectorW1(a);
 }
 
 // a.x*b.x + a.y*b.y + a.z*b.z, accumulated in that order; w is ignored.
@@ -42,9 +83,9 @@ inline float dot(Vector4 a, Vector4 b) {
 inline Vector4 cross(Vector4 u, Vector4 v) {
     // All three components at once; the fourth lane repeats the first (w is
     // never used in the arithmetic) and is replaced by w = 1.
-    const Lanes4 a = toLanes(u), b = toLanes(v);
-    return toVectorW1(QUORVANE_LANES(a, 1, 2, 0, 1) * QUORVANE_LANES(b, 2, 0, 1, 2) -
-                      QUORVANE_LANES(a, 2, 0, 1, 2) * QUORVANE_LANES(b, 1, 2, 0, 1));
+    using detail::lanes;
+    const detail::Lanes4 a = detail::toLanes(u), b = detail::toLanes(v);
+    return detail::toVectorW1(lanes<1, 2, 0, 1>(a) * lanes<2, 0, 1, 2>(b) - lanes<2, 0, 1, 2>(a) * lanes<1, 2, 0, 1>(b));
 }
 
 // u - v.
@@ -58,3 +99,5 @@ inline Vector4 scale(float s, Vector4 v) { return Vector4{s * v.x, s * v.y, s * 
 
 // v * s, the same as scale(s, v).
 inline Vector4 scale(Vector4 v, float s) { return scale(s, v); }
+
+}  // namespace quorvane

@@ -1,16 +1,32 @@
-#include "scene/bouncing_face.h"
+#include <quorvane/scene/bouncing_face.h>
 
 #include <GL/gl.h>
 
-#include "draw/color.h"
-#include "draw/ellipse.h"
-#include "draw/lines.h"
+#include <quorvane/draw/color.h>
+#include <quorvane/draw/ellipse.h>
+#include <quorvane/draw/lines.h>
 
-int bounceVelocity = 10;
-int bouncePosition = 0;
+#include "scene/bounce_state.h"
+
+namespace quorvane {
+
+namespace detail {
+
+BounceState bounce;
+
+void advanceBounce() {
+    constexpr int Floor = -100;
+    bounce.bounceVelocity -= 1;
+    bounce.bouncePosition += bounce.bounceVelocity;
+    if (bounce.bouncePosition < Floor) {
+        bounce.bounceVelocity = -bounce.bounceVelocity;
+        bounce.bouncePosition = 2 * Floor - bounce.bouncePosition;
+    }
+}
+
+}  // namespace detail
 
 namespace {
-
 
 // Later shapes cover earlier ones: outlines over fills, pupils over eyes, the
 // mouth over the lower ends of the eyes.
@@ -34,23 +50,10 @@ void drawFace() {
 
 }  // namespace
 
-void advanceBounce() {
-    constexpr int Floor = -100;
-    bounceVelocity -= 1;
-    bouncePosition += bounceVelocity;
-    if (bouncePosition < Floor) {
-        bounceVelocity = -bounceVelocity;
-        bouncePosition = 2 * Floor - bouncePosition;
-    }
-}
-
-void resetBounce() {
-    bounceVelocity = 10;
-    bouncePosition = 0;
-}
-
 void drawBouncingFace() {
-    advanceBounce();
-    glTranslatef(0, static_cast<float>(bouncePosition), 0);
+    detail::advanceBounce();
+    glTranslatef(0, static_cast<float>(detail::bounce.bouncePosition), 0);
     drawFace();
 }
+
+}  // namespace quorvane

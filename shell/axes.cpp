@@ -1,7 +1,9 @@
-#include "shell/axes.h"
+#include <quorvane/shell/axes.h>
 
-#include "draw/color.h"
-#include "draw/lines.h"
+#include <quorvane/draw/color.h>
+#include <quorvane/draw/lines.h>
+
+namespace quorvane {
 
 namespace {
 
@@ -50,3 +52,5 @@ void drawGlyphZ(float a, float b, float c) {
     drawLine(offset(a, 10), offset(b, 12), c, a, b, c);
     drawLine(a, b, c, offset(a, 10), b, c);
 }
+
+}  // namespace quorvane

@@ -1,6 +1,8 @@
 // The grey coordinate axes with barbs and X, Y, Z letters made of line segments.
 #pragma once
 
+namespace quorvane {
+
 // Sets grey (0.5, 0.5, 0.5), which stays current. Layer 1 (behind the scene):
 // the X and Y axes, the negative Z axis, letters X and Y. Layer 2 (over the
 // scene): the positive Z axis and letter Z. Other layers draw nothing more.
@@ -11,3 +13,5 @@ void drawAxes(int layer);
 void drawGlyphX(float a, float b, float c);
 void drawGlyphY(float a, float b, float c);
 void drawGlyphZ(float a, float b, float c);
+
+}  // namespace quorvane

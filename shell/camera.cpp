@@ -1,18 +1,24 @@
-#include "shell/camera.h"
+#include <quorvane/shell/camera.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
 
-#include "geom/fmath.h"
+#include <quorvane/geom/fmath.h>
 
-DragMode dragMode = DragMode::Idle;
-float pressX = 0, pressY = 0;
-float dragX = 0, dragY = 0;
-float elevation = 0, azimuth = 0;
-float committedElevation = 0, committedAzimuth = 0;
+#include "shell/camera_state.h"
+
+namespace quorvane {
+
+namespace detail {
+CameraState camera;
+}  // namespace detail
 
 namespace {
+
+using detail::camera;
+using detail::WindowCentreX;
+using detail::WindowCentreY;
 
 constexpr double RadiansPerPixel = 0.003;
 constexpr float EyeDistance = 700.0f;
@@ -25,26 +31,27 @@ float dragged(float committed, float now, float from) {
 }
 
 float limited(float angle) {
-    if (angle > AngleLimit) return AngleLimitStored;
-    if (angle < -AngleLimit) return -AngleLimitStored;
+    if (angle > detail::AngleLimit) return detail::AngleLimitStored;
+    if (angle < -detail::AngleLimit) return -detail::AngleLimitStored;
     return angle;
 }
 
 void applyDrag() {
-    switch (dragMode) {
+    detail::CameraState& c = camera;
+    switch (c.dragMode) {
     case DragMode::Dragging:
-        elevation = limited(dragged(committedElevation, dragY, pressY));
-        azimuth = limited(dragged(committedAzimuth, dragX, pressX));
+        c.elevation = limited(dragged(c.committedElevation, c.dragY, c.pressY));
+        c.azimuth = limited(dragged(c.committedAzimuth, c.dragX, c.pressX));
         break;
     case DragMode::Released:
-        committedElevation = elevation;
-        committedAzimuth = azimuth;
-        dragMode = DragMode::Idle;
+        c.committedElevation = c.elevation;
+        c.committedAzimuth = c.azimuth;
+        c.dragMode = DragMode::Idle;
         break;
     case DragMode::Idle:
     case DragMode::Pressed:
-        elevation = committedElevation;
-        azimuth = committedAzimuth;
+        c.elevation = c.committedElevation;
+        c.azimuth = c.committedAzimuth;
         break;
     }
 }
@@ -54,19 +61,19 @@ void applyDrag() {
 void onMouseButton(int button, int state, int x, int y) {
     if (button != GLUT_LEFT_BUTTON) return;
     if (state != GLUT_DOWN) {
-        dragMode = DragMode::Released;
+        camera.dragMode = DragMode::Released;
         return;
     }
-    pressX = centredX(x);
-    pressY = centredY(y);
+    camera.pressX = centredX(x);
+    camera.pressY = centredY(y);
     // A press on the centre pixel is recorded but does not start a drag.
-    if (pressX != 0 || pressY != 0) dragMode = DragMode::Pressed;
+    if (camera.pressX != 0 || camera.pressY != 0) camera.dragMode = DragMode::Pressed;
 }
 
-void recordDrag(int x, int y) {
-    dragX = centredX(x);
-    dragY = centredY(y);
-    dragMode = DragMode::Dragging;
+void detail::recordDrag(int x, int y) {
+    camera.dragX = centredX(x);
+    camera.dragY = centredY(y);
+    camera.dragMode = DragMode::Dragging;
 }
 
 void updateCamera() {
@@ -77,15 +84,11 @@ void updateCamera() {
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_NORMALIZE);
     glLoadIdentity();
-    const float eyeY = floatSin(elevation) * EyeDistance;
-    const float h = floatCos(elevation) * EyeDistance;
-    const float eyeX = floatSin(azimuth) * h;
-    const float eyeZ = floatCos(azimuth) * h;
+    const float eyeY = floatSin(camera.elevation) * EyeDistance;
+    const float h = floatCos(camera.elevation) * EyeDistance;
+    const float eyeX = floatSin(camera.azimuth) * h;
+    const float eyeZ = floatCos(camera.azimuth) * h;
     gluLookAt(eyeX, eyeY, eyeZ, 0, 0, 0, 0, 1, 0);
 }
 
-void resetCamera() {
-    dragMode = DragMode::Idle;
-    pressX = pressY = dragX = dragY = 0;
-    elevation = azimuth = committedElevation = committedAzimuth = 0;
-}
+}  // namespace quorvane

@@ -1,27 +1,30 @@
-#include "shell/frame.h"
+#include <quorvane/shell/frame.h>
 
 #include <GL/gl.h>
 #include <GL/glut.h>
 
-#include "scene/bouncing_face.h"
-#include "shell/axes.h"
-#include "shell/camera.h"
+#include <quorvane/shell/axes.h>
+#include <quorvane/shell/camera.h>
+
+#include "shell/camera_state.h"
+#include "shell/frame_state.h"
 #include "shell/scene_checks.h"
 
-int framePeriodMs = 20;
+namespace quorvane {
 
-namespace {
-void (*scene)() = drawBouncingFace;
-}  // namespace
+namespace detail {
+FrameLoopState frameLoop;
+void setScene(void (*drawScene)()) { frameLoop.scene = drawScene; }
+}  // namespace detail
 
-void setScene(void (*drawScene)()) { scene = drawScene; }
+using detail::frameLoop;
 
 void displayFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     updateCamera();
     drawAxes(1);
     glPushMatrix();
-    runScene(scene);
+    detail::runScene(frameLoop.scene);
     glPopMatrix();
     drawAxes(2);
     glutSwapBuffers();
@@ -30,17 +33,14 @@ void displayFrame() {
 void onTimer(int) {
     displayFrame();
     // Counted from the end of the frame, so frames never pile up.
-    glutTimerFunc(static_cast<unsigned>(framePeriodMs), onTimer, 0);
+    glutTimerFunc(static_cast<unsigned>(frameLoop.framePeriodMs), onTimer, 0);
 }
 
 void onMouseDrag(int x, int y) {
-    recordDrag(x, y);
+    detail::recordDrag(x, y);
     displayFrame();
 }
 
-void setFramePeriod(int milliseconds) { framePeriodMs = milliseconds; }
+void setFramePeriod(int milliseconds) { frameLoop.framePeriodMs = milliseconds; }
 
-void resetFrameLoop() {
-    framePeriodMs = 20;
-    scene = drawBouncingFace;
-}
+}  // namespace quorvane

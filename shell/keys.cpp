@@ -1,11 +1,19 @@
-#include "shell/keys.h"
+#include <quorvane/shell/keys.h>
 
-int lastKey = -1;
+#include "shell/key_state.h"
 
-void onKeyboard(unsigned char key, int, int) { lastKey = key; }
+namespace quorvane {
+
+namespace detail {
+KeyState keys;
+}  // namespace detail
+
+void onKeyboard(unsigned char key, int, int) { detail::keys.lastKey = key; }
 
 int pollKey() {
-    const int key = lastKey;
-    lastKey = -1;
+    const int key = detail::keys.lastKey;
+    detail::keys.lastKey = -1;
     return key;
 }
+
+}  // namespace quorvane

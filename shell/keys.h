@@ -1,10 +1,11 @@
 // The key latch: the last key pressed in the window, held for scene code to poll.
 #pragma once
 
-// The latched key code 0-255, or -1 when none is waiting.
-extern int lastKey;
+namespace quorvane {
 
 // GLUT keyboard callback: latches key, replacing any key not yet polled.
 void onKeyboard(unsigned char key, int x, int y);
-// Returns the latched key (-1 if none) and clears the latch.
+// Returns the latched key code 0-255 (-1 if none is waiting) and clears the latch.
 int pollKey();
+
+}  // namespace quorvane

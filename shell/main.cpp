@@ -1,3 +1,3 @@
-#include "shell/viewer.h"
+#include <quorvane/shell/viewer.h>
 
-int main(int argc, char** argv) { return startViewer(argc, argv); }
+int main(int argc, char** argv) { return quorvane::startViewer(argc, argv); }

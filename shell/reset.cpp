@@ -1,11 +1,20 @@
-// Kept apart from startViewer: a program with a scene of its own links the
-// shell without the bouncing face, which only this reset needs.
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+// Kept apart from startViewer: only tests and fuzz targets link it.
+#include "shell/reset.h"
+
+#include "draw/checks.h"
+#include "scene/bounce_state.h"
+#include "shell/camera_state.h"
+#include "shell/frame_state.h"
+#include "shell/key_state.h"
+
+namespace quorvane::detail {
 
 void resetViewer() {
-    resetCamera();
-    lastKey = -1;
-    resetFrameLoop();
-    resetBounce();
+    camera = CameraState{};
+    keys = KeyState{};
+    frameLoop = FrameLoopState{};
+    bounce = BounceState{};
+    TOOLKIT_CHECK(resetMistakes());
 }
+
+}  // namespace quorvane::detail

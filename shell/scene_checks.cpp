@@ -8,6 +8,8 @@
 
 #include "draw/checks.h"
 
+namespace quorvane::detail {
+
 namespace {
 
 // What glGetIntegerv leaves in a variable it did not write. Inside glBegin ...
@@ -146,5 +148,7 @@ void runScene(void (*drawScene)()) {
     drawScene();
     afterScene(entry);
 }
+
+}  // namespace quorvane::detail
 
 #endif

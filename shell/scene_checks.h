@@ -15,10 +15,14 @@
 // - GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_TEXTURE_2D or GL_BLEND enabled.
 // Only queries are added (glGetIntegerv, glIsEnabled, glGetError): the frame's
 // other calls stay as they are, and nothing is repaired.
+namespace quorvane::detail {
 void runScene(void (*drawScene)());
+}  // namespace quorvane::detail
 
 #else
 
+namespace quorvane::detail {
 inline void runScene(void (*drawScene)()) { drawScene(); }
+}  // namespace quorvane::detail
 
 #endif

@@ -1,4 +1,4 @@
-#include "shell/viewer.h"
+#include <quorvane/shell/viewer.h>
 
 #include <GL/gl.h>
 #include <GL/glut.h>
@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "scene/bouncing_face.h"
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/camera.h>
+
+#include "shell/frame_state.h"
+
+namespace quorvane {
 
 int startViewer(int argc, char** argv, void (*drawScene)()) {
     if (drawScene == nullptr) {
@@ -15,7 +20,7 @@ int startViewer(int argc, char** argv, void (*drawScene)()) {
                    stderr);
         std::exit(EXIT_FAILURE);
     }
-    setScene(drawScene);
+    detail::setScene(drawScene);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
     glutInitWindowPosition(100, 100);
@@ -34,3 +39,5 @@ int startViewer(int argc, char** argv, void (*drawScene)()) {
 }
 
 int startViewer(int argc, char** argv) { return startViewer(argc, argv, drawBouncingFace); }
+
+}  // namespace quorvane

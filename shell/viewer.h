@@ -2,10 +2,10 @@
 // Scene code reads keys with pollKey() and sets the pace with setFramePeriod().
 #pragma once
 
-#include "shell/axes.h"
-#include "shell/camera.h"
-#include "shell/frame.h"
-#include "shell/keys.h"
+#include <quorvane/shell/frame.h>
+#include <quorvane/shell/keys.h>
+
+namespace quorvane {
 
 // The window's title.
 constexpr const char* ViewerTitle = "Quorvane - Computer Science";
@@ -20,8 +20,4 @@ int startViewer(int argc, char** argv, void (*drawScene)());
 // The same with the bouncing face as the scene.
 int startViewer(int argc, char** argv);
 
-// Puts every piece of the viewer's state back to its start-up value: the drag
-// state and the angles, the key latch, the frame period, the bounce and the
-// scene slot (the bouncing face). For tests and fuzz targets that run many
-// viewers in one process.
-void resetViewer();
+}  // namespace quorvane

@@ -20,7 +20,12 @@
 
 #include <GL/gl.h>
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
+
+// The stand-in speaks the toolkit's value types.
+using quorvane::Color3;
+using quorvane::Point3;
+using quorvane::Vector4;
 
 enum class GlMode {
     Count,   // count the calls only; the mode a program starts in

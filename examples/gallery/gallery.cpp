@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+
 #include "meshes.h"
 #include "png.h"
+
+using namespace quorvane;
 
 namespace {
 

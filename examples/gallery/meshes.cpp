@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "geom/types.h"
+#include <quorvane/geom/types.h>
+
+using namespace quorvane;
 
 namespace {
 

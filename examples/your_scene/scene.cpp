@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

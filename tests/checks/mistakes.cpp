@@ -10,9 +10,11 @@
 #include <limits>
 #include <memory>
 
-#include "draw/draw.h"
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include <quorvane/draw/draw.h>
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
+
+using namespace quorvane;
 
 namespace {
 

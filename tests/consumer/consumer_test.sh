@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # A scene program outside this tree, built the ways docs/your-scene.md shows,
 # with the same commands (the guide quotes them from here):
-#   consumer_test.sh install           SOURCE BUILD WORK   installs BUILD into WORK/home/.local
+#   consumer_test.sh install           SOURCE BUILD WORK   builds the libraries for, and installs
+#                                                          them into, WORK/home/.local
 #   consumer_test.sh find_package      SOURCE BUILD WORK   CMake against that install, run under Xvfb
 #   consumer_test.sh pkg_config        SOURCE BUILD WORK   g++ and pkg-config against it, run under Xvfb
+#   consumer_test.sh name_clash        SOURCE BUILD WORK   a scene using the library's inner names and
+#                                                          a geom/vector.h of its own, against it
+#   consumer_test.sh checks            SOURCE BUILD WORK   a scene with a mistake against it: Debug
+#                                                          builds report it, others do not
 #   consumer_test.sh fetchcontent      SOURCE BUILD WORK   FetchContent of SOURCE, built
 #   consumer_test.sh add_subdirectory  SOURCE BUILD WORK   SOURCE as a subfolder, built
 # Each program's screenshot must show its own scene and the axes
@@ -19,22 +24,74 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 
 # A fresh repository of the reader's: the scene and the CMakeLists.txt given.
-new_repository() {  # folder, CMakeLists.txt to use
+new_repository() {  # folder, CMakeLists.txt to use, folder of the scene's files (default: this one's scene)
   rm -rf "$work/$1"
   mkdir -p "$work/$1"
-  cp "$here/my_scene.cpp" "$work/$1/"
+  if [ -n "${3:-}" ]; then
+    cp -r "$3"/. "$work/$1/"
+  else
+    cp "$here/my_scene.cpp" "$work/$1/"
+  fi
   [ -z "${2:-}" ] || cp "$2" "$work/$1/CMakeLists.txt"
   cd "$work/$1"
 }
 
 check_screenshot() {  # program
-  python3 -B "$QUORVANE_SOURCE/examples/check_examples.py" "$1" consumer
+  /usr/bin/python3 -B "$QUORVANE_SOURCE/examples/check_examples.py" "$1" consumer
+}
+
+# The mistake scene's stderr: it runs three frames under a private X server and ends itself.
+mistake_output() {  # program
+  (
+    . "$QUORVANE_SOURCE/scripts/xvfb.sh"
+    trap stop_xvfb EXIT
+    start_xvfb
+    timeout 30 "$1" 2>&1 >/dev/null
+  )
+}
+
+# The message a Debug build prints, naming the installed page that explains it.
+expect_reported() {  # program
+  local out want
+  out=$(mistake_output "$1")
+  want="quorvane: frame 1: drawFlatMesh was given a null mesh pointer, so nothing was drawn."
+  want+=" Pass the address of a mesh you filled, as in drawFlatMesh(&myMesh); a mesh that is not ready"
+  want+=" yet is better left undrawn by your scene. See $HOME/.local/share/doc/quorvane/toolkit.md#a-null-mesh"
+  want+=$'\n'"quorvane: a null mesh: 3 times in all (only the first is reported above)"
+  if [ "$out" != "$want" ]; then
+    echo "FAIL: $1 printed, instead of the checks' message:" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+  grep -q '^### A null mesh$' "$HOME/.local/share/doc/quorvane/toolkit.md"
+}
+
+expect_silent() {  # program
+  local out
+  out=$(mistake_output "$1")
+  if [ -n "$out" ]; then
+    echo "FAIL: $1, built without the checks, printed:" >&2
+    echo "$out" >&2
+    exit 1
+  fi
 }
 
 case "$mode" in
 install)
-  rm -rf "$HOME/.local"
-  cmake --install "$QUORVANE_BUILD" --prefix "$HOME/.local"
+  # A checkout of this tree as it is now, tracked files and new ones, built as the guide says.
+  rm -rf "$HOME/.local" "$work/checkout"
+  mkdir -p "$work/checkout"
+  git -C "$QUORVANE_SOURCE" ls-files -z --cached --others --exclude-standard |
+    (cd "$QUORVANE_SOURCE" && xargs -0 cp --parents -t "$work/checkout")
+  cd "$work/checkout"
+  cmake -S . -B build -DCMAKE_INSTALL_PREFIX="$HOME/.local" -DQUORVANE_TESTS=OFF -DQUORVANE_GALLERY=OFF
+  cmake --build build -j2
+  cmake --install build
+  # Only the public headers, under include/quorvane/.
+  for internal in draw/emit.h draw/checks.h shell/scene_checks.h shell/camera_state.h; do
+    ! test -e "$HOME/.local/include/quorvane/$internal"
+  done
+  test -f "$HOME/.local/include/quorvane/quorvane.h"
   ;;
 find_package)
   new_repository find_package "$here/CMakeLists.txt"
@@ -47,6 +104,36 @@ pkg_config)
   export PKG_CONFIG_PATH="$HOME/.local/lib/pkgconfig"
   g++ my_scene.cpp $(pkg-config --cflags --libs quorvane) -o my_scene
   check_screenshot ./my_scene
+  # Nothing is forced on the scene's own code: only the include path.
+  for module in quorvane quorvane-checks; do
+    grep -qx 'Cflags: -I${includedir}' "$PKG_CONFIG_PATH/$module.pc"
+  done
+  ;;
+name_clash)
+  new_repository name_clash "$here/clash/CMakeLists.txt" "$here/clash"
+  cmake -S . -B build -DCMAKE_PREFIX_PATH="$HOME/.local"
+  cmake --build build
+  check_screenshot build/my_scene
+  # The same with pkg-config, the scene's folder on the include path.
+  export PKG_CONFIG_PATH="$HOME/.local/lib/pkgconfig"
+  g++ -I. my_scene.cpp $(pkg-config --cflags --libs quorvane) -o my_scene
+  check_screenshot ./my_scene
+  ;;
+checks)
+  new_repository checks "$here/CMakeLists.txt" "$here/mistake"
+  cmake -S . -B build -DCMAKE_PREFIX_PATH="$HOME/.local" -DCMAKE_BUILD_TYPE=Debug
+  cmake --build build
+  expect_reported build/my_scene
+  for type in Release RelWithDebInfo ""; do
+    cmake -S . -B "build-$type" -DCMAKE_PREFIX_PATH="$HOME/.local" -DCMAKE_BUILD_TYPE="$type"
+    cmake --build "build-$type"
+    expect_silent "build-$type/my_scene"
+  done
+  export PKG_CONFIG_PATH="$HOME/.local/lib/pkgconfig"
+  g++ -g my_scene.cpp $(pkg-config --cflags --libs quorvane-checks) -o my_scene_checks
+  expect_reported ./my_scene_checks
+  g++ -O2 my_scene.cpp $(pkg-config --cflags --libs quorvane) -o my_scene
+  expect_silent ./my_scene
   ;;
 fetchcontent)
   new_repository fetchcontent "$here/fetch/CMakeLists.txt"
@@ -65,7 +152,7 @@ add_subdirectory)
   check_screenshot build/my_scene
   ;;
 *)
-  echo "usage: consumer_test.sh install|find_package|pkg_config|fetchcontent|add_subdirectory SOURCE BUILD WORK" >&2
+  echo "usage: consumer_test.sh install|find_package|pkg_config|name_clash|checks|fetchcontent|add_subdirectory SOURCE BUILD WORK" >&2
   exit 2
   ;;
 esac

@@ -14,12 +14,10 @@ apt-get update -qq
 build_deps=$(sed -n '/^run_packages=(/,/^)/p' scripts/setup.sh | sed '1d;$d' | tr -s ' \n' ' ')
 echo "== building the package with: $build_deps"
 apt-get install -y -qq --no-install-recommends $build_deps >/dev/null
-cmake -S . -B build -DQUORVANE_TESTS=OFF -DQUORVANE_GALLERY=OFF
+cmake -S . -B build -DCMAKE_INSTALL_PREFIX=/usr -DQUORVANE_TESTS=OFF -DQUORVANE_GALLERY=OFF
 cmake --build build -j2
-cmake --install build --prefix "$HOME/.local"
 (cd build && cpack -G DEB)
 cp build/quorvane_*.deb /tmp/
-rm -rf "$HOME/.local"  # only the package from here on
 
 echo "== removing the build dependencies"
 apt-get purge -y -qq $build_deps >/dev/null
@@ -34,7 +32,8 @@ done
 echo "== installing the package alone"
 cd /tmp
 apt-get install -y ./quorvane_*.deb
-dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/shell/viewer.h$|libquorvane_toolkit.a$|QuorvaneConfig.cmake$|quorvane.pc$'
+dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/quorvane.h$|libquorvane_toolkit.a$|libquorvane_toolkit_checks.a$|QuorvaneConfig.cmake$|quorvane.pc$|quorvane-checks.pc$|doc/quorvane/toolkit.md$'
+! dpkg -L quorvane | grep -E 'emit.h$|checks.h$|_state.h$'  # only the public headers
 ! ldd /usr/bin/quorvane | grep 'not found'
 
 echo "== a scene program with find_package"
@@ -47,4 +46,13 @@ test -x build/my_scene
 echo "== the same with pkg-config"
 g++ my_scene.cpp $(pkg-config --cflags --libs quorvane) -o my_scene
 test -x my_scene
+
+echo "== a Debug build gets the checks, and their messages name the installed guide"
+mkdir -p /tmp/my-mistake && cd /tmp/my-mistake
+cp "$root/tests/consumer/mistake/my_scene.cpp" "$root/tests/consumer/CMakeLists.txt" .
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug
+cmake --build build
+strings build/my_scene | grep -q '^/usr/share/doc/quorvane$'
+g++ my_scene.cpp $(pkg-config --cflags --libs quorvane-checks) -o my_scene
+strings my_scene | grep -q '^/usr/share/doc/quorvane$'
 echo "deb_check: the package installs alone and scene programs build against it"

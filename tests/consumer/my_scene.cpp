@@ -1,7 +1,8 @@
 // A scene in a repository of its own: a blue square and a yellow sun that
 // pulses, drawn by the viewer between its axes.
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

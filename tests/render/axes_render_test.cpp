@@ -7,9 +7,13 @@
 #include <cmath>
 #include <sstream>
 
+#include <quorvane/shell/axes.h>
+#include <quorvane/shell/camera.h>
+
 #include "render_support.h"
-#include "shell/axes.h"
-#include "shell/camera.h"
+#include "shell/camera_state.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -108,8 +112,8 @@ protected:
     // One layer on the viewer's clear colour, the camera at the view's
     // angles as a finished drag leaves them.
     Picture drawLayer(int layer, View view) {
-        committedElevation = view.elevation;
-        committedAzimuth = view.azimuth;
+        detail::camera.committedElevation = view.elevation;
+        detail::camera.committedAzimuth = view.azimuth;
         glClear(GL_COLOR_BUFFER_BIT);
         updateCamera();
         drawAxes(layer);

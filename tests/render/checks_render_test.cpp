@@ -4,10 +4,14 @@
 // RENDER_KEEP_PICTURES set.
 #include <GL/gl.h>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/frame.h>
+
 #include "render_support.h"
-#include "scene/bouncing_face.h"
-#include "shell/frame.h"
+#include "shell/frame_state.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -45,13 +49,13 @@ const Point3 AxisPoints[] = {{205, 0, 0}, {-210, 0, 0}, {0, -205, 0}, {0, 205, 0
 class ChecksSymptom : public RenderTest {
 protected:
     void TearDown() override {
-        setScene(drawBouncingFace);
+        detail::setScene(drawBouncingFace);
         RenderTest::TearDown();
     }
 };
 
 TEST_F(ChecksSymptom, LightingLeftOnMakesTheAxesBlack) {
-    setScene(leavesLightingOn);
+    detail::setScene(leavesLightingOn);
     displayFrame();
     displayFrame();  // from the second frame on, the rear axes too
     const Picture picture = snapshot("lighting-left-on");
@@ -63,7 +67,7 @@ TEST_F(ChecksSymptom, LightingLeftOnMakesTheAxesBlack) {
 
 // The control: the same scene turning lighting off again keeps the axes grey.
 TEST_F(ChecksSymptom, LightingTurnedOffKeepsTheAxesGrey) {
-    setScene(turnsItOffAgain);
+    detail::setScene(turnsItOffAgain);
     displayFrame();
     displayFrame();
     const Picture picture = snapshot("lighting-turned-off");

@@ -6,8 +6,11 @@
 
 #include <cmath>
 
+#include <quorvane/shell/camera.h>
+
 #include "render_support.h"
-#include "shell/camera.h"
+
+using namespace quorvane;
 
 namespace {
 

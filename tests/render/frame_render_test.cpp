@@ -6,11 +6,15 @@
 #include <functional>
 #include <sstream>
 
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/axes.h>
+#include <quorvane/shell/camera.h>
+#include <quorvane/shell/frame.h>
+
 #include "render_support.h"
-#include "scene/bouncing_face.h"
-#include "shell/axes.h"
-#include "shell/camera.h"
-#include "shell/frame.h"
+#include "scene/bounce_state.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -104,7 +108,7 @@ using Frame = RenderTest;
 TEST_F(Frame, FirstFrameShowsTheFaceBetweenTheAxisLayers) {
     displayFrame();
     ASSERT_EQ(swapRecord.count, 1);
-    EXPECT_EQ(bouncePosition, 9);
+    EXPECT_EQ(detail::bounce.bouncePosition, 9);
     keep("at-swap", swapRecord.picture);
     const auto findings = probeMismatches(swapRecord.picture, firstFrameProbes());
     EXPECT_TRUE(findings.empty()) << joined(findings);
@@ -139,7 +143,7 @@ TEST_F(Frame, CheckerRejectsWrongFrames) {
          {"head right of the eyes, X axis hidden", "head above the eyes, Y axis hidden"}},
         {"face-one-step-later",
          [&] {
-             bouncePosition = 8;  // the step adds 9: the face at 17, as in the second frame
+             detail::bounce.bouncePosition = 8;  // the step adds 9: the face at 17, as in the second frame
              drawAxes(1);
              face();
              drawAxes(2);
@@ -148,8 +152,8 @@ TEST_F(Frame, CheckerRejectsWrongFrames) {
     };
     for (const auto& wrong : cases) {
         SCOPED_TRACE(wrong.name);
-        bounceVelocity = 10;
-        bouncePosition = 0;
+        detail::bounce.bounceVelocity = 10;
+        detail::bounce.bouncePosition = 0;
         glClear(GL_COLOR_BUFFER_BIT);
         updateCamera();
         wrong.draw();

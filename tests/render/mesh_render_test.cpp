@@ -9,10 +9,13 @@
 #include <set>
 #include <sstream>
 
-#include "draw/color.h"
-#include "draw/mesh.h"
+#include <quorvane/draw/color.h>
+#include <quorvane/draw/mesh.h>
+#include <quorvane/shell/camera.h>
+
 #include "render_support.h"
-#include "shell/camera.h"
+
+using namespace quorvane;
 
 namespace {
 

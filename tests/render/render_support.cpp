@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
+
+#include "shell/reset.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 SwapRecord swapRecord;
 
@@ -120,7 +124,7 @@ void RenderTest::SetUp() {
     glClearColor(0.9f, 0.9f, 1.0f, 0.0f);
     glViewport(0, 0, FrameWidth, FrameHeight);
 
-    resetViewer();
+    detail::resetViewer();
     swapRecord = SwapRecord{};
     resetStandIn();
     onEachCall(watchGlut);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "geom/values.h"
+#include <quorvane/geom/values.h>
 
 constexpr int FrameWidth = 640;
 constexpr int FrameHeight = 480;
@@ -38,12 +38,12 @@ bool writePpm(const Picture& picture, const std::string& path);
 
 // True when each channel is within 1 of the colour's value times 255: Mesa
 // may round a value such as 0.5 (127.5) either way, and no more than that.
-bool sameColor(Rgb pixel, Color3 expected);
+bool sameColor(Rgb pixel, quorvane::Color3 expected);
 std::string describe(Rgb pixel);
 
 // Colours the viewer draws with.
-constexpr Color3 ClearColor{0.9f, 0.9f, 1.0f};
-constexpr Color3 Grey{0.5f, 0.5f, 0.5f};
+constexpr quorvane::Color3 ClearColor{0.9f, 0.9f, 1.0f};
+constexpr quorvane::Color3 Grey{0.5f, 0.5f, 0.5f};
 
 // A position in GL window coordinates: pixels, origin at the bottom-left corner.
 struct WindowPoint {
@@ -54,11 +54,11 @@ struct WindowPoint {
 // from the origin, looking at it with +Y up, 40 degree vertical field of view,
 // aspect 4:3, the whole 640 x 480 viewport. Worked out here in double, apart
 // from GL and GLU.
-WindowPoint projectView(Point3 p, double elevationAngle, double azimuthAngle);
+WindowPoint projectView(quorvane::Point3 p, double elevationAngle, double azimuthAngle);
 // The same for the initial camera, eye at (0, 0, 700): the point sits 700 - z
 // in front of the eye, and in the z = 0 plane one world unit spans
 // 240 / (700 tan 20deg) = 0.942 pixels on either axis.
-WindowPoint projectInitialView(Point3 p);
+WindowPoint projectInitialView(quorvane::Point3 p);
 
 // The pixel that contains a window point.
 struct Pixel {

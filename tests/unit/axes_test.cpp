@@ -7,6 +7,8 @@
 #include "geom_expect.h"
 #include "shell_fixture.h"
 
+using namespace quorvane;
+
 namespace {
 
 using Axes = ShellTest;

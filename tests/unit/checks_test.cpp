@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <quorvane/draw/draw.h>
+
 #include "draw/checks.h"
-#include "draw/draw.h"
+#include "shell/frame_state.h"
 #include "shell_fixture.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -84,7 +88,7 @@ void resetAll() {
     onGlViolation(collectViolation);
     violations.clear();
 #if QUORVANE_CHECKS
-    resetMistakes();
+    detail::resetMistakes();
 #endif
 }
 
@@ -109,7 +113,7 @@ TEST_F(Checks, EachSceneMistakeIsReportedOnceWithFrameAdviceAndSection) {
     for (const Mistake& m : SceneMistakes) {
         SCOPED_TRACE(m.name);
         resetAll();
-        setScene(m.scene);
+        detail::setScene(m.scene);
         const auto first = stderrOf(displayFrame);
         ASSERT_EQ(first.size(), 1u) << (first.empty() ? "" : first[0]);
         const std::string& line = first[0];
@@ -123,7 +127,7 @@ TEST_F(Checks, EachSceneMistakeIsReportedOnceWithFrameAdviceAndSection) {
                           displayFrame();
                       }),
                       std::vector<std::string>{});
-            const auto summary = stderrOf(printMistakeSummary);
+            const auto summary = stderrOf(detail::printMistakeSummary);
             ASSERT_EQ(summary.size(), 1u);
             EXPECT_EQ(summary[0].rfind("quorvane: ", 0), 0u);
             EXPECT_NE(summary[0].find(": 3 times in all"), std::string::npos) << summary[0];
@@ -135,7 +139,7 @@ TEST_F(Checks, EachSceneMistakeIsReportedOnceWithFrameAdviceAndSection) {
 // of the scene and the viewer (the queries are not recorded; the other call
 // tests pass alike with and without checks).
 TEST_F(Checks, TheChecksRepairNothing) {
-    setScene([] {
+    detail::setScene([] {
         glEnable(GL_LIGHTING);
         glPushMatrix();
     });
@@ -155,7 +159,7 @@ TEST_F(Checks, AnErrorPendingBeforeTheSceneIsNotBlamedOnIt) {
 
 // Two mistakes in one frame: both reported, each once.
 TEST_F(Checks, DifferentMistakesAreEachReported) {
-    setScene([] {
+    detail::setScene([] {
         glEnable(GL_LIGHTING);
         glPushMatrix();
     });
@@ -224,7 +228,7 @@ TEST_F(Checks, ANegativeCountIsReportedBeforeTheCallGoesOn) {
                                 "more: a negative one draws nothing, and the 2D point-list calls throw "
                                 "std::bad_array_new_length on it. See docs/toolkit.md#a-negative-count");
         // Nested calls (the colour form drawing through the plain one) count once.
-        EXPECT_EQ(mistakeCount("a negative count"), 1);
+        EXPECT_EQ(detail::mistakeCount("a negative count"), 1);
         // Zero and positive counts are fine.
         EXPECT_EQ(stderrOf([&] {
                       call.draw(0);
@@ -236,12 +240,12 @@ TEST_F(Checks, ANegativeCountIsReportedBeforeTheCallGoesOn) {
 
 // Inside a frame, the frame number comes first.
 TEST_F(Checks, AToolkitMistakeInAFrameNamesTheFrame) {
-    setScene([] { drawPolyline(Three, -1); });
+    detail::setScene([] { drawPolyline(Three, -1); });
     EXPECT_EQ(stderrOf(displayFrame).size(), 1u);
     EXPECT_EQ(stderrOf(displayFrame), std::vector<std::string>{});
-    EXPECT_EQ(mistakeCount("a negative count"), 2);
-    resetMistakes();
-    checkedFrame = 6;
+    EXPECT_EQ(detail::mistakeCount("a negative count"), 2);
+    detail::resetMistakes();
+    detail::checkedFrame = 6;
     const auto again = stderrOf(displayFrame);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].rfind("quorvane: frame 7: drawPolyline was given the negative count -1.", 0), 0u) << again[0];
@@ -330,7 +334,7 @@ TEST_F(Checks, ANaNOrInfiniteCoordinateIsReportedOncePerCallNamingTheCall) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].rfind(std::string("quorvane: ") + d.operation + " was given a ", 0), 0u) << lines[0];
             EXPECT_NE(lines[0].find("See docs/toolkit.md#a-nan-or-infinite-coordinate"), std::string::npos);
-            EXPECT_EQ(mistakeCount("a NaN or infinite coordinate") + mistakeCount("a NaN or infinite normal"), 1);
+            EXPECT_EQ(detail::mistakeCount("a NaN or infinite coordinate") + detail::mistakeCount("a NaN or infinite normal"), 1);
             // Finite values: nothing.
             EXPECT_EQ(stderrOf([&] { d.draw(0.5f); }), std::vector<std::string>{});
         }
@@ -395,15 +399,34 @@ TEST_F(Checks, EveryMeshFormReportsUnderItsOwnName) {
     }
 }
 
+// A null mesh pointer: named by the call it was given to, and nothing drawn.
+TEST_F(Checks, ANullMeshIsReportedNamingTheCall) {
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"drawFlatMesh", [] { drawFlatMesh(nullptr); }},
+        {"drawSmoothMeshFaceted", [] { drawSmoothMeshFaceted(nullptr); }},
+        {"drawSmoothMeshShaded", [] { drawSmoothMeshShaded(nullptr); }},
+    };
+    for (const auto& call : calls) {
+        resetAll();
+        const auto lines = stderrOf(call.second);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(std::string("quorvane: ") + call.first + " was given a null mesh pointer", 0), 0u)
+            << lines[0];
+        EXPECT_NE(lines[0].find("See docs/toolkit.md#a-null-mesh"), std::string::npos) << lines[0];
+        EXPECT_TRUE(glCalls.empty());
+    }
+}
+
 #else
 
 // Without checks: a scene making every mistake at once, and toolkit mistakes,
 // prints nothing. Nothing is queried either: the last mistake leaves a
 // glBegin open, inside which the stand-in would flag any query.
 TEST_F(Checks, WithoutChecksNothingIsQueriedOrPrinted) {
-    setScene([] {
+    detail::setScene([] {
         drawPolyline(nullptr, -1);
         drawPoint(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+        drawFlatMesh(nullptr);
         for (const Mistake& m : SceneMistakes) m.scene();
     });
     EXPECT_EQ(stderrOf([] {

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include <quorvane/draw/draw.h>
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
+
+#include "scene/bounce_state.h"
+#include "shell/reset.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -18,7 +23,7 @@ namespace {
 class BouncingFace : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetViewer();
+        detail::resetViewer();
         resetStandIn();
     }
     void TearDown() override { resetStandIn(); }
@@ -36,8 +41,8 @@ TEST_F(BouncingFace, FirstFramesRiseToTheApexAndHoldItTwice) {
     const int velocities[] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2};
     for (int f = 0; f < 12; ++f) {
         EXPECT_EQ(frame(), float(heights[f])) << "frame " << f + 1;
-        EXPECT_EQ(bouncePosition, heights[f]) << "frame " << f + 1;
-        EXPECT_EQ(bounceVelocity, velocities[f]) << "frame " << f + 1;
+        EXPECT_EQ(detail::bounce.bouncePosition, heights[f]) << "frame " << f + 1;
+        EXPECT_EQ(detail::bounce.bounceVelocity, velocities[f]) << "frame " << f + 1;
     }
 }
 
@@ -54,20 +59,20 @@ TEST_F(BouncingFace, BouncesReflectAboutTheFloor) {
             frame();
             ++f;
         }
-        EXPECT_EQ(bouncePosition, c.height) << "frame " << c.frame;
-        EXPECT_EQ(bounceVelocity, c.velocity) << "frame " << c.frame;
+        EXPECT_EQ(detail::bounce.bouncePosition, c.height) << "frame " << c.frame;
+        EXPECT_EQ(detail::bounce.bounceVelocity, c.velocity) << "frame " << c.frame;
     }
 }
 
 TEST_F(BouncingFace, ExactlyMinusOneHundredDoesNotBounce) {
-    bounceVelocity = -9;
-    bouncePosition = -90;
+    detail::bounce.bounceVelocity = -9;
+    detail::bounce.bouncePosition = -90;
     frame();
-    EXPECT_EQ(bouncePosition, -100);
-    EXPECT_EQ(bounceVelocity, -10);
+    EXPECT_EQ(detail::bounce.bouncePosition, -100);
+    EXPECT_EQ(detail::bounce.bounceVelocity, -10);
     frame();
-    EXPECT_EQ(bouncePosition, -89);  // -111 reflected
-    EXPECT_EQ(bounceVelocity, 11);
+    EXPECT_EQ(detail::bounce.bouncePosition, -89);  // -111 reflected
+    EXPECT_EQ(detail::bounce.bounceVelocity, 11);
 }
 
 // The step depends only on (velocity, position), so once frame 27's state comes
@@ -80,17 +85,17 @@ TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
     int lowest = 0, highest = 0;
     for (int f = 1; f <= Frames; ++f) {
         const float height = frame();
-        EXPECT_EQ(height, float(bouncePosition)) << "frame " << f;
-        lowest = std::min(lowest, bouncePosition);
-        highest = std::max(highest, bouncePosition);
-        if (f == 27) velocityAt27 = bounceVelocity;
+        EXPECT_EQ(height, float(detail::bounce.bouncePosition)) << "frame " << f;
+        lowest = std::min(lowest, detail::bounce.bouncePosition);
+        highest = std::max(highest, detail::bounce.bouncePosition);
+        if (f == 27) velocityAt27 = detail::bounce.bounceVelocity;
         if (f == 27 + Period) {
-            EXPECT_EQ(bounceVelocity, velocityAt27) << "the state must recur, not just the height";
+            EXPECT_EQ(detail::bounce.bounceVelocity, velocityAt27) << "the state must recur, not just the height";
         }
         if (f >= 27 && f < 27 + Period) {
-            firstCycle.push_back(bouncePosition);
+            firstCycle.push_back(detail::bounce.bouncePosition);
         } else if (f >= 27 + Period) {
-            ASSERT_EQ(bouncePosition, firstCycle[(f - 27) % Period]) << "frame " << f;
+            ASSERT_EQ(detail::bounce.bouncePosition, firstCycle[(f - 27) % Period]) << "frame " << f;
         }
     }
     EXPECT_EQ(lowest, -92);
@@ -106,20 +111,20 @@ TEST_F(BouncingFace, HeightsRepeatEvery68FramesAndStayWithinRange) {
 TEST_F(BouncingFace, AMillionFramesStayBetweenTheLowestBounceAndTheApex) {
     int lowest = 0, highest = 0;
     for (int f = 1; f <= 1000000; ++f) {
-        advanceBounce();
-        lowest = std::min(lowest, bouncePosition);
-        highest = std::max(highest, bouncePosition);
+        detail::advanceBounce();
+        lowest = std::min(lowest, detail::bounce.bouncePosition);
+        highest = std::max(highest, detail::bounce.bouncePosition);
     }
     EXPECT_EQ(lowest, -92);
     EXPECT_EQ(highest, 45);
     // From frame 27 on the state repeats every 68 frames.
     constexpr int Same = 27 + (1000000 - 27) % 68;
-    const int v = bounceVelocity, h = bouncePosition;
-    bounceVelocity = 10;
-    bouncePosition = 0;
-    for (int f = 1; f <= Same; ++f) advanceBounce();
-    EXPECT_EQ(bounceVelocity, v);
-    EXPECT_EQ(bouncePosition, h);
+    const int v = detail::bounce.bounceVelocity, h = detail::bounce.bouncePosition;
+    detail::bounce.bounceVelocity = 10;
+    detail::bounce.bouncePosition = 0;
+    for (int f = 1; f <= Same; ++f) detail::advanceBounce();
+    EXPECT_EQ(detail::bounce.bounceVelocity, v);
+    EXPECT_EQ(detail::bounce.bouncePosition, h);
 }
 
 TEST_F(BouncingFace, TranslatesToTheHeightBeforeDrawing) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "shell_fixture.h"
+#include "shell/camera_state.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -72,7 +75,7 @@ TEST_F(Frame, ANewPeriodAppliesFromTheNextRearm) {
 TEST_F(Frame, EveryFrameAdvancesTheBounceOnce) {
     displayFrame();
     onTimer(0);
-    onMouseDrag(WindowCentreX + 10, WindowCentreY);
+    onMouseDrag(detail::WindowCentreX + 10, detail::WindowCentreY);
     const auto moves = callsNamed("glTranslatef");
     ASSERT_EQ(moves.size(), 3u);
     EXPECT_EQ(moves[0].args, (std::vector<double>{0, 9, 0}));

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <random>
 
-#include "geom/types.h"
+#include <quorvane/geom/types.h>
+
+using namespace quorvane;
 
 namespace {
 

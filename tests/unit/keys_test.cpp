@@ -1,6 +1,8 @@
 // The key latch holds only the most recent key until it is polled.
 #include "shell_fixture.h"
 
+using namespace quorvane;
+
 namespace {
 
 using Keys = ShellTest;

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+
 #include "geom_expect.h"
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 

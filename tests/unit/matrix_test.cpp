@@ -5,8 +5,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "geom/types.h"
+#include <quorvane/geom/types.h>
+
 #include "geom_expect.h"
+
+using namespace quorvane;
 
 namespace {
 

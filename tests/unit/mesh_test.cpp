@@ -6,13 +6,17 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -187,6 +191,20 @@ TEST_F(Mesh, NoPolygonsDrawNothing) {
             meshes.draw(form);
             EXPECT_TRUE(glCalls.empty()) << name(form) << " polygonCount " << polygonCount;
         }
+    }
+}
+
+// A null mesh is not read: nothing is drawn (with checks, it is reported too).
+TEST_F(Mesh, ANullMeshDrawsNothing) {
+    const std::function<void()> calls[] = {
+        [] { drawFlatMesh(nullptr); },
+        [] { drawSmoothMeshFaceted(nullptr); },
+        [] { drawSmoothMeshShaded(nullptr); },
+    };
+    for (const auto& call : calls) {
+        resetStandIn();
+        call();
+        EXPECT_TRUE(glCalls.empty());
     }
 }
 

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -114,15 +117,16 @@ TEST_F(Points2D, CountZeroIssuesAnEmptyPrimitive) {
     }
 }
 
-// A negative count cannot be allocated. Only the coloured open polyline has set
-// its colour by then; the others, the coloured closed polyline included, have
-// issued nothing. Nothing leaks (the sanitizer build checks that at exit).
+// A negative count cannot be allocated: the call throws the same exception with
+// every compiler, before any allocation. Only the coloured open polyline has
+// set its colour by then; the others, the coloured closed polyline included,
+// have issued nothing. Nothing leaks (the sanitizer build checks that at exit).
 TEST_F(Points2D, NegativeCountThrowsBeforeAnyPrimitive) {
     for (int count : {-1, -2, INT_MIN}) {
         for (const auto& op : ops) {
             SCOPED_TRACE(std::string(op.name) + " count " + std::to_string(count));
             resetStandIn();
-            EXPECT_THROW(op.draw(count), std::bad_alloc);  // std::bad_array_new_length with GCC
+            EXPECT_THROW(op.draw(count), std::bad_array_new_length);
             const bool colourFirst = std::string(op.name) == "drawPolyline2D colour";
             EXPECT_EQ(callNames(), colourFirst ? Names{"glColor3f"} : Names{});
         }

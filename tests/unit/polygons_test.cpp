@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw.h"
+#include <quorvane/draw/draw.h>
+
 #include "standin/standin.h"
+
+using namespace quorvane;
 
 namespace {
 

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/bouncing_face.h"
+#include <quorvane/scene/bouncing_face.h>
+
+#include "scene/bounce_state.h"
 #include "shell_fixture.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -53,7 +57,7 @@ TEST_F(SceneEntry, TheSceneDrawsBetweenTheAxisLayersInsideThePushAndPop) {
 
 TEST_F(SceneEntry, UntilAnotherSceneIsInstalledTheSlotHoldsTheFace) {
     displayFrame();
-    EXPECT_EQ(bouncePosition, 9);
+    EXPECT_EQ(detail::bounce.bouncePosition, 9);
 }
 
 TEST(SceneEntryDeathTest, ANullSceneIsReportedBeforeAnyWindowOpens) {

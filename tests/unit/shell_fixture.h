@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+#include "shell/reset.h"
 #include "standin/standin.h"
 
 inline void resetViewerState() {
-    resetViewer();
+    quorvane::detail::resetViewer();
     resetStandIn();
 }
 

@@ -9,6 +9,8 @@
 
 #include "standin/standin.h"
 
+using namespace quorvane;
+
 namespace {
 
 std::vector<std::string> violations;

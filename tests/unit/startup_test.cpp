@@ -3,6 +3,8 @@
 
 #include "shell_fixture.h"
 
+using namespace quorvane;
+
 namespace {
 
 using Startup = ShellTest;

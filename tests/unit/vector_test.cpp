@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "geom/types.h"
+#include <quorvane/geom/types.h>
+
 #include "geom_expect.h"
+
+using namespace quorvane;
 
 namespace {
 

@@ -22,8 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/bouncing_face.h"
-#include "shell/viewer.h"
+#include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/camera.h>
+#include <quorvane/shell/viewer.h>
+
+#include "shell/frame_state.h"
+
+using namespace quorvane;
 
 int litMeshExample(int argc, char** argv);
 int litSpheresScene(int argc, char** argv);
@@ -32,7 +37,7 @@ int litSpheresScene(int argc, char** argv);
 // window, no timer runs here.
 
 int startViewer(int, char**, void (*drawScene)()) {
-    setScene(drawScene);
+    detail::setScene(drawScene);
     return 0;
 }
 
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
-        setScene(drawBouncingFace);
+        detail::setScene(drawBouncingFace);
     } else if (std::strcmp(argv[1], "lit-mesh") == 0) {
         litMeshExample(1, argv);
     } else if (std::strcmp(argv[1], "lit-spheres") == 0) {
