@@ -3,8 +3,9 @@
 // (below it) while the left arrow is.
 #include <GL/glut.h>
 
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

@@ -6,8 +6,9 @@
 // Everything it turns on it turns off again before it returns.
 #include <GL/gl.h>
 
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 

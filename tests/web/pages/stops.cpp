@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "draw/draw.h"
-#include "shell/viewer.h"
+#include <quorvane/quorvane.h>
+
+using namespace quorvane;
 
 namespace {
 
