@@ -23,6 +23,7 @@
 
 #include <vector>
 
+#include "checks.h"
 #include "lighting.h"
 
 extern "C" {
@@ -192,7 +193,9 @@ void __wrap_glEnd() {
 void __wrap_glShadeModel(GLenum mode) { flatShading = mode == GL_FLAT; }
 
 void __wrap_glEnable(GLenum cap) {
-    if (!quorvane_web::setLightingCapability(cap, true)) __real_glEnable(cap);
+    if (quorvane_web::setLightingCapability(cap, true)) return;
+    __real_glEnable(cap);
+    quorvane_web::noteEnable(cap, __real_glIsEnabled(cap) != 0);
 }
 
 void __wrap_glDisable(GLenum cap) {

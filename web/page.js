@@ -18,6 +18,9 @@ mergeInto(LibraryManager.library, {
     (failed ? console.error : console.log)(message);
   },
 
+  // A friendly check's report (checks_on.cpp), in the console.
+  quorvaneWarn: function(text) { console.warn(UTF8ToString(text)); },
+
   // The pointer position GLUT stored from the latest mouse event, in canvas pixels.
   quorvanePointerX__deps: ['$Browser'],
   quorvanePointerX: function() { return Browser.mouseX | 0; },

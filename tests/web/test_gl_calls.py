@@ -100,3 +100,24 @@ def test_gl_calls(request):
         if expected != outcome:
             wrong.append("%s: the list says %r, the browser: %s %s" % (name, rows.get(name), outcome, detail))
     assert not wrong, "\n".join(wrong)
+
+
+def test_unsupported_reported(request):
+    """With the web layer's friendly checks, each call that does not work is
+    reported once by name in the console, however often the scene makes it,
+    and the page goes on drawing (tests/web/pages/unsupported.cpp)."""
+    web_dir = request.config.getoption("--web-dir")
+    if not web_dir:
+        pytest.fail("--web-dir is needed")
+    with browser.Server(web_dir) as server, browser.Browser() as chromium:
+        chromium.call("Page.addScriptToEvaluateOnNewDocument", source=WARNINGS)
+        chromium.open(server.url + "tests/unsupported.html", 300)
+        chromium.advance(300)
+        frames = chromium.frames()
+        warnings = [w for w in chromium.evaluate("window.quorvaneWarnings") if w.startswith("quorvane:")]
+        errors = chromium.errors
+    tail = " in the browser; web/README.md lists what a scene may call there."
+    assert frames >= 20, "only %d frames: the page stopped" % frames
+    assert warnings == ["quorvane: glEnable(GL_LINE_STIPPLE) has no effect" + tail,
+                        "quorvane: glTexGeni is skipped: it does not work" + tail], warnings
+    assert errors == [], errors
