@@ -405,9 +405,11 @@ def read_ppm(path):
     return Picture(width, height, bytearray(data[match.end():match.end() + 3 * width * height]))
 
 
-def save_page_screenshot(build_dir, out_path, page="index.html", budget_ms=2000):
+def save_page_screenshot(build_dir, out_path, page="index.html", budget_ms=1000):
     """Serves build_dir and has headless Chromium open the page, run it for
-    budget_ms of virtual time and save what the window shows to out_path."""
+    budget_ms of virtual time and save what the window shows to out_path.
+    (Chromium 156 never finished a screenshot of the viewer's page with a
+    budget of 1500 or 2000 ms here; 1000 ms takes about 18 s.)"""
     profile = tempfile.mkdtemp(prefix="quorvane-chromium-")
     try:
         with Server(build_dir) as server:
