@@ -21,6 +21,13 @@ using namespace quorvane;
 // window, and swapping means waiting for the frame to be finished.
 void glutSwapBuffers() { glFinish(); }
 void glutTimerFunc(unsigned int, void (*)(int), int) {}
+int glutGet(GLenum) { return 0; }
+void glutPostRedisplay() {}
+void glutKeyboardUpFunc(void (*)(unsigned char, int, int)) {}
+void glutSpecialFunc(void (*)(int, int, int)) {}
+void glutSpecialUpFunc(void (*)(int, int, int)) {}
+void glutPassiveMotionFunc(void (*)(int, int)) {}
+void glutEntryFunc(void (*)(int)) {}
 
 namespace {
 

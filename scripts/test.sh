@@ -37,7 +37,7 @@ started=$SECONDS
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -DQUORVANE_WERROR=$werror \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=ON -DQUORVANE_EXAMPLES=OFF -DQUORVANE_GALLERY=OFF \
   -DQUORVANE_BENCH=OFF -DQUORVANE_INSTALL=OFF >/dev/null
-cmake --build "$root/build-clang" -j"$jobs" --target unit_tests render_tests >/dev/null
+cmake --build "$root/build-clang" -j"$jobs" --target unit_tests input_alloc_test render_tests >/dev/null
 echo "== clang build: call-level and rendering tests =="
 (cd "$root/build-clang" && ctest -L 'unit|render' -j"$jobs" --output-on-failure) || status=1
 echo "(clang stage: $((SECONDS - started)) s)"

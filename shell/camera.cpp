@@ -7,6 +7,8 @@
 #include <quorvane/geom/fmath.h>
 
 #include "shell/camera_state.h"
+#include "shell/input_state.h"
+#include "shell/view_state.h"
 
 namespace quorvane {
 
@@ -23,8 +25,12 @@ using detail::WindowCentreY;
 constexpr double RadiansPerPixel = 0.003;
 constexpr float EyeDistance = 700.0f;
 
-float centredX(int x) { return static_cast<float>(x - WindowCentreX); }
-float centredY(int y) { return static_cast<float>(WindowCentreY - y); }
+// The centre is the 640 x 480 window's, whatever its size, unless the viewer
+// was started with options: then it is the centre of the window as it is now.
+int centreX() { return detail::view.withOptions ? detail::view.width / 2 : WindowCentreX; }
+int centreY() { return detail::view.withOptions ? detail::view.height / 2 - 1 : WindowCentreY; }
+float centredX(int x) { return static_cast<float>(x - centreX()); }
+float centredY(int y) { return static_cast<float>(centreY() - y); }
 
 float dragged(float committed, float now, float from) {
     return static_cast<float>(committed - (static_cast<double>(now) - from) * RadiansPerPixel);
@@ -58,8 +64,8 @@ void applyDrag() {
 
 }  // namespace
 
-void onMouseButton(int button, int state, int x, int y) {
-    if (button != GLUT_LEFT_BUTTON) return;
+void detail::recordOrbitButton(int button, int state, int x, int y) {
+    if (button != GLUT_LEFT_BUTTON || !view.orbit) return;
     if (state != GLUT_DOWN) {
         camera.dragMode = DragMode::Released;
         return;
@@ -71,6 +77,8 @@ void onMouseButton(int button, int state, int x, int y) {
 }
 
 void detail::recordDrag(int x, int y) {
+    recordPointer(x, y);
+    if (!view.orbit) return;
     camera.dragX = centredX(x);
     camera.dragY = centredY(y);
     camera.dragMode = DragMode::Dragging;
@@ -80,7 +88,7 @@ void updateCamera() {
     applyDrag();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40, 1.3333333333333333, 100, 1300);
+    gluPerspective(40, detail::view.aspect, 100, 1300);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_NORMALIZE);
     glLoadIdentity();

@@ -28,5 +28,8 @@ extern CameraState camera;
 
 // Records the pointer at window (x, y) and marks a drag; the next frame applies it.
 void recordDrag(int x, int y);
+// A button pressed or released at window (x, y): a left press starts a drag, a
+// left release ends it; other buttons change nothing here.
+void recordOrbitButton(int button, int state, int x, int y);
 
 }  // namespace quorvane::detail

@@ -10,6 +10,16 @@ struct FrameLoopState {
     // What each frame draws between the axes: the face until a program
     // installs its own scene.
     void (*scene)() = drawBouncingFace;
+    // Called once a frame is complete, before the buffers are swapped (the
+    // screenshot a scene asked for); null when nothing is to be done.
+    void (*finishFrame)() = nullptr;
+
+    // Motion events that come while the viewer is behind the pointer are
+    // merged into one frame drawn when GLUT has read them all (see onMouseDrag).
+    bool lastFrameForMotion = false;  // the last frame drawn was for pointer motion
+    int motionFrameEndMs = 0;         // when that frame ended, on GLUT's clock
+    int motionFrameMs = 0;            // and how long it took
+    bool mergedFramePending = false;  // a redisplay for merged motion is on its way
 };
 extern FrameLoopState frameLoop;
 

@@ -1,5 +1,6 @@
 #include <quorvane/shell/keys.h>
 
+#include "shell/input_state.h"
 #include "shell/key_state.h"
 
 namespace quorvane {
@@ -8,7 +9,10 @@ namespace detail {
 KeyState keys;
 }  // namespace detail
 
-void onKeyboard(unsigned char key, int, int) { detail::keys.lastKey = key; }
+void onKeyboard(unsigned char key, int, int) {
+    detail::keys.lastKey = key;
+    detail::recordKeyDown(key);
+}
 
 int pollKey() {
     const int key = detail::keys.lastKey;

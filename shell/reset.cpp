@@ -4,14 +4,20 @@
 #include "draw/checks.h"
 #include "scene/bounce_state.h"
 #include "shell/camera_state.h"
+#include "shell/clock_state.h"
 #include "shell/frame_state.h"
+#include "shell/input_state.h"
 #include "shell/key_state.h"
+#include "shell/view_state.h"
 
 namespace quorvane::detail {
 
 void resetViewer() {
     camera = CameraState{};
     keys = KeyState{};
+    input = InputState{};
+    clock = ClockState{};
+    view = ViewState{};
     frameLoop = FrameLoopState{};
     bounce = BounceState{};
     TOOLKIT_CHECK(resetMistakes());

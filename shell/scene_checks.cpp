@@ -7,6 +7,7 @@
 #include <string>
 
 #include "draw/checks.h"
+#include "shell/view_state.h"
 
 namespace quorvane::detail {
 
@@ -90,6 +91,8 @@ constexpr Capability AxesChangers[] = {
 
 void checkCapabilities() {
     for (const Capability& c : AxesChangers) {
+        // With the depthTest option the viewer turns the depth test on around the scene itself.
+        if (c.cap == GL_DEPTH_TEST && view.depthTest) continue;
         if (glIsEnabled(c.cap) != GL_TRUE) continue;
         reportMistake(std::string(c.name) + " left enabled after the scene",
                       std::string("your scene left ") + c.name + " enabled, so " + c.symptom,

@@ -32,6 +32,40 @@ void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
     glutCallbacks.keyboard = callback;
     noteCall("glutKeyboardFunc");
 }
+void glutReshapeFunc(void (*callback)(int, int)) {
+    glutCallbacks.reshape = callback;
+    noteCall("glutReshapeFunc");
+}
+void glutKeyboardUpFunc(void (*callback)(unsigned char, int, int)) {
+    glutCallbacks.keyboardUp = callback;
+    noteCall("glutKeyboardUpFunc");
+}
+void glutSpecialFunc(void (*callback)(int, int, int)) {
+    glutCallbacks.special = callback;
+    noteCall("glutSpecialFunc");
+}
+void glutSpecialUpFunc(void (*callback)(int, int, int)) {
+    glutCallbacks.specialUp = callback;
+    noteCall("glutSpecialUpFunc");
+}
+void glutPassiveMotionFunc(void (*callback)(int, int)) {
+    glutCallbacks.passiveMotion = callback;
+    noteCall("glutPassiveMotionFunc");
+}
+void glutEntryFunc(void (*callback)(int)) {
+    glutCallbacks.entry = callback;
+    noteCall("glutEntryFunc");
+}
+void glutPostRedisplay() {
+    glState.redisplayPosted = true;
+    noteCall("glutPostRedisplay");
+}
+// A query: answered from the model, not recorded.
+int glutGet(GLenum what) {
+    if (what == GLUT_ELAPSED_TIME) return glState.elapsedMs;
+    violation("glutGet of a value the stand-in does not model");
+    return 0;
+}
 void glutTimerFunc(unsigned int ms, void (*callback)(int), int value) {
     glutCallbacks.timer = callback;
     noteCall("glutTimerFunc", {double(ms), double(value)});

@@ -133,6 +133,8 @@ struct GlState {
     bool inPrimitive = false;              // between glBegin and glEnd
     double lookAtEye[3] = {0, 0, 0};       // the eye of the last gluLookAt
     long swaps = 0;                        // glutSwapBuffers calls
+    int elapsedMs = 0;                     // what glutGet(GLUT_ELAPSED_TIME) answers; tests move it
+    bool redisplayPosted = false;          // glutPostRedisplay called since a test last cleared it
 };
 extern GlState glState;
 
@@ -153,5 +155,11 @@ struct GlutCallbacks {
     void (*motion)(int, int) = nullptr;
     void (*keyboard)(unsigned char, int, int) = nullptr;
     void (*timer)(int) = nullptr;
+    void (*reshape)(int, int) = nullptr;
+    void (*keyboardUp)(unsigned char, int, int) = nullptr;
+    void (*special)(int, int, int) = nullptr;
+    void (*specialUp)(int, int, int) = nullptr;
+    void (*passiveMotion)(int, int) = nullptr;
+    void (*entry)(int) = nullptr;
 };
 extern GlutCallbacks glutCallbacks;

@@ -200,11 +200,12 @@ class Viewer:
     """The viewer binary started in an X server when the with block is entered;
     its standard output and error go to one temporary file."""
 
-    def __init__(self, x, binary, args=(), env=None):
+    def __init__(self, x, binary, args=(), env=None, title=TITLE):
         self.x = x
         self.binary = binary
         self.args = list(args)
         self.extra_env = env
+        self.title = title
         self.process = None
         self.output_file = None
         self.window = None
@@ -253,15 +254,15 @@ class Viewer:
         while time.monotonic() < deadline:
             if not self.alive():
                 return None
-            found = self.x.run("xdotool", "search", "--name", "^%s$" % TITLE, check_rc=False)
+            found = self.x.run("xdotool", "search", "--name", "^%s$" % self.title, check_rc=False)
             ids = found.stdout.split()
             if ids:
-                check(len(ids) == 1, "expected one window titled %r, found %r" % (TITLE, ids))
+                check(len(ids) == 1, "expected one window titled %r, found %r" % (self.title, ids))
                 self.window = int(ids[0])
                 return self.window
             time.sleep(0.05)
         raise CheckFailed("no window titled %r within %d s and the viewer still running"
-                          % (TITLE, timeout))
+                          % (self.title, timeout))
 
     def xdotool(self, *args, timeout=10):
         return self.x.xdotool(*args, timeout=timeout)

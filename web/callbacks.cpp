@@ -4,7 +4,7 @@
 //   - an exception thrown out of a callback is caught; the page's status line
 //     and the console say in which frame and what it said (what() of a
 //     std::exception; any other value says that it is not one);
-//   - exit(n) from inside a callback ends the scene the same way, saying n;
+//   - exit(n) ends the scene the same way, saying n;
 // after either, no callback runs again and the page keeps its last frame.
 // Frames are counted at glutSwapBuffers, which ends each one.
 //
@@ -41,11 +41,6 @@ int quorvanePointerY();
 
 namespace {
 
-// exit() inside a callback: unwinds to the guard like an exception.
-struct SceneExit {
-    int status;
-};
-
 long framesShown = 0;
 int callbackDepth = 0;
 bool stopped = false;
@@ -68,8 +63,6 @@ void guarded(void (*invoke)(const Args&), const Args& args) {
     ++callbackDepth;
     try {
         invoke(args);
-    } catch (const SceneExit& e) {
-        stop("the scene ended with exit status " + std::to_string(e.status) + ".", e.status != 0);
     } catch (const std::exception& e) {
         stop(std::string("the scene threw an exception: ") + e.what() + ". The page has stopped.");
     } catch (...) {
@@ -221,10 +214,10 @@ void __wrap_glutTimerFunc(unsigned int msecs, void (*func)(int), int value) {
 }
 
 [[noreturn]] void __wrap_exit(int status) {
-    if (callbackDepth > 0) throw SceneExit{status};
-    stopped = true;
-    const std::string text = "quorvane: the scene ended with exit status " + std::to_string(status) + ".";
-    quorvaneShowStop(text.c_str(), status != 0 ? 1 : 0);
+    // The stop is reported where exit was called; the runtime's own exit
+    // then unwinds to the browser's event loop, which it ends quietly.
+    const std::string what = "the scene ended with exit status " + std::to_string(status) + ".";
+    if (!stopped) stop(what, status != 0);
     __real_exit(status);
 }
 

@@ -14,7 +14,7 @@
 #include <quorvane/draw/draw.h>
 
 #include "meshes.h"
-#include "png.h"
+#include "shell/png_file.h"
 
 using namespace quorvane;
 
@@ -350,7 +350,7 @@ bool savePage(const std::string& path) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((PageHeight - 1 - y) * stride), stride,
                     topDown.begin() + static_cast<std::ptrdiff_t>(y * stride));
     }
-    return writePng(path, PageWidth, PageHeight, topDown.data());
+    return detail::writePng(path, PageWidth, PageHeight, topDown.data());
 }
 
 const char* IndexHeader = R"(# Toolkit gallery

@@ -6,6 +6,7 @@
 
 #include <quorvane/quorvane.h>
 
+#include "shell/frame_state.h"
 #include "shell/reset.h"
 #include "standin/standin.h"
 

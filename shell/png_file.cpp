@@ -1,10 +1,12 @@
-#include "png.h"
+#include "shell/png_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+namespace quorvane::detail {
 
 bool writePng(const std::string& path, int width, int height, const unsigned char* rgb) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
@@ -30,3 +32,5 @@ bool writePng(const std::string& path, int width, int height, const unsigned cha
     png_destroy_write_struct(&png, &info);
     return std::fclose(file.release()) == 0;
 }
+
+}  // namespace quorvane::detail

@@ -1,0 +1,194 @@
+#include <GL/glut.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include <quorvane/shell/viewer.h>
+
+#include "draw/checks.h"
+#include "shell/input_state.h"
+#include "shell/view_state.h"
+
+namespace quorvane {
+
+namespace detail {
+
+InputState input;
+
+namespace {
+
+constexpr int SpecialBase = 256;
+
+bool isLetter(int code) { return code < 256 && std::isalpha(code); }
+
+// The window system repeats a key held down: in the browser as presses with
+// no release between them, under X as a release and a press at the same
+// moment, the first after the key has been held a while (660 ms by default).
+// A release and a press that close together after so long a hold is not a
+// hand's doing, so it is taken as a repeat: neither counts.
+constexpr int RepeatGapMs = 2;
+constexpr int RepeatAfterHeldMs = 200;
+
+int now() { return glutGet(GLUT_ELAPSED_TIME); }
+
+void release(int code) {
+    if (code < 0 || code >= KeyCodes) return;
+    if (input.held.test(static_cast<std::size_t>(code))) {
+        input.releasedAtMs[code] = now();
+        input.heldFromMs[code] = input.downAtMs[code];
+    }
+    input.held.reset(static_cast<std::size_t>(code));
+    // The shift key may have changed between the press and the release, so
+    // a letter's release lets go of both cases.
+    if (isLetter(code)) {
+        input.held.reset(static_cast<std::size_t>(std::tolower(code)));
+        input.held.reset(static_cast<std::size_t>(std::toupper(code)));
+    }
+}
+
+}  // namespace
+
+void recordKeyDown(int code) {
+    if (code < 0 || code >= KeyCodes) return;
+    const auto bit = static_cast<std::size_t>(code);
+    if (input.held.test(bit)) return;  // a repeat with no release before it
+    input.held.set(bit);
+    // Only once the scene reads the input: the viewer alone reads no clock.
+    if (!input.wired) return;
+    const int t = now();
+    const bool repeat = t - input.releasedAtMs[code] <= RepeatGapMs &&
+                        input.releasedAtMs[code] - input.heldFromMs[code] >= RepeatAfterHeldMs;
+    if (repeat) {
+        input.downAtMs[code] = input.heldFromMs[code];  // still held since the first press
+        return;
+    }
+    input.downAtMs[code] = t;
+    if (input.pressesSince[code] < UINT16_MAX) ++input.pressesSince[code];
+}
+
+void recordPointer(int x, int y) {
+    input.pointerX = x;
+    input.pointerY = y;
+    input.pointerSeen = true;
+}
+
+void recordButton(int button, int state, int x, int y) {
+    recordPointer(x, y);
+    if (button < 0 || button >= MouseButtons) return;  // the wheel and extra buttons
+    const bool down = state == GLUT_DOWN;
+    input.buttonHeld[button] = down;
+    if (down) input.buttonPressedSince[button] = true;
+}
+
+void onKeyboardUp(unsigned char key, int, int) { release(key); }
+void onSpecialKey(int key, int, int) { recordKeyDown(SpecialBase + key); }
+void onSpecialKeyUp(int key, int, int) { release(SpecialBase + key); }
+void onPointerMove(int x, int y) { recordPointer(x, y); }
+
+// A window that loses the pointer (and with it, without a window manager, the
+// keyboard) gets no key release: keys still held count as released.
+void onWindowEntry(int state) {
+    if (state == GLUT_LEFT) input.held.reset();
+}
+
+void wireInput() {
+    if (input.wired || !input.windowOpen) return;
+    input.wired = true;
+    input.held.reset();  // keys seen down before now were never seen going up
+    glutKeyboardUpFunc(onKeyboardUp);
+    glutSpecialFunc(onSpecialKey);
+    glutSpecialUpFunc(onSpecialKeyUp);
+    glutPassiveMotionFunc(onPointerMove);
+    glutEntryFunc(onWindowEntry);
+}
+
+void beginInputFrame() {
+    std::memcpy(input.pressesInFrame, input.pressesSince, sizeof input.pressesInFrame);
+    std::memset(input.pressesSince, 0, sizeof input.pressesSince);
+    for (int b = 0; b < MouseButtons; ++b) {
+        input.buttonPressedInFrame[b] = input.buttonPressedSince[b];
+        input.buttonPressedSince[b] = false;
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::input;
+
+// A key code the scene asked about, or -1 (reported with checks) if no key has it.
+int knownKey(const char* call, int key) {
+    if (key >= 0 && key < detail::KeyCodes) return key;
+    TOOLKIT_CHECK(detail::reportMistake(
+        "an unknown key code", std::string(call) + " was given the key code " + std::to_string(key) + ", which no key has",
+        "Give a character as typed ('a', ' ', 13 for Enter) or a Key constant such as KeyLeft.",
+        "an-unknown-key-code-or-mouse-button"));
+    static_cast<void>(call);
+    return -1;
+}
+
+int knownButton(const char* call, int button) {
+    if (button >= 0 && button < detail::MouseButtons) return button;
+    TOOLKIT_CHECK(detail::reportMistake(
+        "an unknown mouse button",
+        std::string(call) + " was given the mouse button " + std::to_string(button) + ", which no button has",
+        "Give MouseLeft, MouseMiddle or MouseRight.", "an-unknown-key-code-or-mouse-button"));
+    static_cast<void>(call);
+    return -1;
+}
+
+// The key in either case, for a letter.
+bool inEitherCase(const std::bitset<detail::KeyCodes>& keys, int code) {
+    if (keys.test(static_cast<std::size_t>(code))) return true;
+    if (code >= 256 || !std::isalpha(code)) return false;
+    return keys.test(static_cast<std::size_t>(std::tolower(code))) || keys.test(static_cast<std::size_t>(std::toupper(code)));
+}
+
+// Presses of the key in this frame, of both cases for a letter.
+int pressesOf(int code) {
+    if (code >= 256 || !std::isalpha(code)) return input.pressesInFrame[code];
+    return input.pressesInFrame[std::tolower(code)] + input.pressesInFrame[std::toupper(code)];
+}
+
+}  // namespace
+
+bool isKeyDown(int key) {
+    detail::wireInput();
+    const int code = knownKey("isKeyDown", key);
+    return code >= 0 && inEitherCase(input.held, code);
+}
+
+bool wasKeyPressed(int key) {
+    detail::wireInput();
+    const int code = knownKey("wasKeyPressed", key);
+    return code >= 0 && pressesOf(code) > 0;
+}
+
+int keyPresses(int key) {
+    detail::wireInput();
+    const int code = knownKey("keyPresses", key);
+    return code >= 0 ? pressesOf(code) : 0;
+}
+
+Point2 mousePosition() {
+    detail::wireInput();
+    if (!input.pointerSeen) return Point2{0, 0};  // the centre, until the pointer shows up
+    const detail::ViewState& v = detail::view;
+    return Point2{static_cast<float>(input.pointerX - v.width / 2), static_cast<float>(v.height / 2 - 1 - input.pointerY)};
+}
+
+bool isMouseButtonDown(int button) {
+    detail::wireInput();
+    const int b = knownButton("isMouseButtonDown", button);
+    return b >= 0 && input.buttonHeld[b];
+}
+
+bool wasMouseButtonPressed(int button) {
+    detail::wireInput();
+    const int b = knownButton("wasMouseButtonPressed", button);
+    return b >= 0 && input.buttonPressedInFrame[b];
+}
+
+}  // namespace quorvane

@@ -1,0 +1,51 @@
+// Internal to the libraries (tests include it): what the scene can read of
+// the keyboard and the mouse, kept from the GLUT callbacks.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+namespace quorvane::detail {
+
+// Key codes 0-255 as typed, 256 + GLUT's code for the special keys.
+constexpr int KeyCodes = 512;
+constexpr int MouseButtons = 3;
+
+struct InputState {
+    std::bitset<KeyCodes> held;                // down now
+    std::uint16_t pressesSince[KeyCodes] = {};    // presses since the last frame began
+    std::uint16_t pressesInFrame[KeyCodes] = {};  // presses between the frame before and this one
+    // On GLUT's clock, to tell the window system's key repeats from presses.
+    int downAtMs[KeyCodes] = {};                  // when the key last went down
+    int releasedAtMs[KeyCodes] = {};              // when it last went up
+    int heldFromMs[KeyCodes] = {};                // and since when it had been down then
+    bool buttonHeld[MouseButtons] = {};
+    bool buttonPressedSince[MouseButtons] = {};
+    bool buttonPressedInFrame[MouseButtons] = {};
+    int pointerX = 0, pointerY = 0;       // window pixels of the last pointer event
+    bool pointerSeen = false;
+    // The callbacks beyond the viewer's own four (key up, special keys,
+    // passive motion, window entry) are wired: from the start with options,
+    // else from the first frame a scene asks about input.
+    bool wired = false;
+    bool windowOpen = false;  // GLUT takes callbacks only once the window exists
+};
+extern InputState input;
+
+// The callbacks that keep it (onKeyboard and the mouse callbacks feed it too).
+void onKeyboardUp(unsigned char key, int x, int y);
+void onSpecialKey(int key, int x, int y);
+void onSpecialKeyUp(int key, int x, int y);
+void onPointerMove(int x, int y);
+void onWindowEntry(int state);
+void recordKeyDown(int code);
+void recordButton(int button, int state, int x, int y);
+void recordPointer(int x, int y);
+
+// Registers the callbacks above with GLUT, once.
+void wireInput();
+// At the start of each frame: what was pressed since the previous one becomes
+// what wasKeyPressed and wasMouseButtonPressed answer during this one.
+void beginInputFrame();
+
+}  // namespace quorvane::detail

@@ -1,0 +1,12 @@
+// Internal to the libraries: the scene call of each frame, guarded. A scene
+// that throws ends the program with a message naming the frame and what was
+// thrown, and a plain failure status, instead of an abort.
+#pragma once
+
+namespace quorvane::detail {
+
+// Calls drawScene (through the checks, if built with them); frame is the
+// frame's number, for the message.
+void drawGuardedScene(void (*drawScene)(), long frame);
+
+}  // namespace quorvane::detail
