@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
   // an error when it failed).
   quorvaneShowStop: function(text, failed) {
     var message = UTF8ToString(text);
+    // The viewer ends a scene that threw with exit(1) after saying what it threw.
+    if (failed && Module.quorvaneThrown) message = Module.quorvaneThrown + '. The page has stopped.';
     var status = document.getElementById('status');
     if (status) status.textContent = message;
     (failed ? console.error : console.log)(message);

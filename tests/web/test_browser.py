@@ -291,9 +291,10 @@ CHECKS = {
     "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
     "LitSpheres": ("tests/lit_spheres.html", 300, check_lit_spheres),
     "Throws": ("tests/throws.html", 300, stops_with(
-        "quorvane: frame 5: the scene threw an exception: the moon left its orbit. The page has stopped.")),
+        "quorvane: frame 5: your scene threw std::runtime_error: the moon left its orbit. The page has stopped.")),
     "ThrowsValue": ("tests/throws_value.html", 300, stops_with(
-        "quorvane: frame 5: the scene threw a value that is not a std::exception. The page has stopped.")),
+        "quorvane: frame 5: your scene threw a value of type int, which is not a std::exception and carries no "
+        "message. The page has stopped.")),
     "Exits": ("tests/exits.html", 300, stops_with("quorvane: frame 5: the scene ended with exit status 3.")),
     "Console": ("index.html", 300, check_console),
 }
