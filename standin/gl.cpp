@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "standin/calls.h"
 
@@ -67,7 +68,19 @@ void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
 }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     outsidePrimitive("glViewport inside a primitive");
+    glState.viewport[0] = x, glState.viewport[1] = y, glState.viewport[2] = w, glState.viewport[3] = h;
     noteCall("glViewport", {double(x), double(y), double(w), double(h)});
+}
+void glPixelStorei(GLenum name, GLint value) {
+    outsidePrimitive("glPixelStorei inside a primitive");
+    noteCall("glPixelStorei", {double(name), double(value)});
+}
+// Reads back what a fresh buffer holds: zeros.
+void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels) {
+    outsidePrimitive("glReadPixels inside a primitive");
+    if (format != GL_RGB || type != GL_UNSIGNED_BYTE) violation("glReadPixels of a format the stand-in does not model");
+    else if (w > 0 && h > 0) std::memset(pixels, 0, static_cast<std::size_t>(w) * h * 3);
+    noteCall("glReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
 }
 void glMatrixMode(GLenum mode) {
     outsidePrimitive("glMatrixMode inside a primitive");
@@ -123,6 +136,7 @@ void glGetIntegerv(GLenum name, GLint* value) {
     if (name == GL_MATRIX_MODE) *value = GLint(glState.matrixMode);
     else if (name == GL_MODELVIEW_STACK_DEPTH) *value = glState.modelViewDepth;
     else if (name == GL_PROJECTION_STACK_DEPTH) *value = glState.projectionDepth;
+    else if (name == GL_VIEWPORT) std::memcpy(value, glState.viewport, sizeof glState.viewport);
     else violation("glGetIntegerv of a value the stand-in does not model");
 }
 GLenum glGetError() {

@@ -133,6 +133,7 @@ struct GlState {
     bool inPrimitive = false;              // between glBegin and glEnd
     double lookAtEye[3] = {0, 0, 0};       // the eye of the last gluLookAt
     long swaps = 0;                        // glutSwapBuffers calls
+    int viewport[4] = {0, 0, 0, 0};        // the last glViewport
     int elapsedMs = 0;                     // what glutGet(GLUT_ELAPSED_TIME) answers; tests move it
     bool redisplayPosted = false;          // glutPostRedisplay called since a test last cleared it
 };

@@ -5,7 +5,7 @@
 //   presses x N           every press of x so far, counted frame by frame
 //   button down / up      the left button
 //   mouse X Y             the pointer, in centred units, when p is pressed
-//   frame N T             every 50th frame with its elapsedSeconds
+//   frame N T             the first and every 50th frame with its elapsedSeconds
 // and draws a white disc of radius 100 units in the middle, which stays round
 // whatever the window's shape. With --throw, frame 5 throws; with --slow MS
 // each frame takes MS milliseconds more; with --orbit left drags orbit.
@@ -50,7 +50,7 @@ void scene() {
         std::printf("button %s\n", buttonWasDown ? "down" : "up");
     }
     if (wasKeyPressed('p')) std::printf("mouse %g %g\n", mousePosition().x, mousePosition().y);
-    if (frameNumber() % 50 == 0) std::printf("frame %ld %.3f\n", frameNumber(), elapsedSeconds());
+    if (frameNumber() == 1 || frameNumber() % 50 == 0) std::printf("frame %ld %.3f\n", frameNumber(), elapsedSeconds());
     std::fflush(stdout);
     fillEllipse(-100, 100, 100, -100, makeColor3(1, 1, 1));
 }

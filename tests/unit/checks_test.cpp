@@ -417,6 +417,25 @@ TEST_F(Checks, ANullMeshIsReportedNamingTheCall) {
     }
 }
 
+// The viewer's queries and calls: an unknown key or button, a null path.
+TEST_F(Checks, AnUnknownKeyOrButtonAndANullPathAreReportedNamingTheCall) {
+    const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"quorvane: isKeyDown was given the key code 1000, which no key has. Give a character as typed ('a', ' ', "
+         "13 for Enter) or a Key constant such as KeyLeft. See docs/toolkit.md#an-unknown-key-code-or-mouse-button",
+         [] { isKeyDown(1000); }},
+        {"quorvane: wasMouseButtonPressed was given the mouse button 5, which no button has. Give MouseLeft, "
+         "MouseMiddle or MouseRight. See docs/toolkit.md#an-unknown-key-code-or-mouse-button",
+         [] { wasMouseButtonPressed(5); }},
+        {"quorvane: saveScreenshot was given no path (null). Give the name of the PNG file to write, as in "
+         "saveScreenshot(\"frame.png\"). See docs/toolkit.md#a-null-text-or-path",
+         [] { saveScreenshot(nullptr); }},
+    };
+    for (const auto& call : calls) {
+        resetAll();
+        EXPECT_EQ(stderrOf(call.second), std::vector<std::string>{call.first});
+    }
+}
+
 #else
 
 // Without checks: a scene making every mistake at once, and toolkit mistakes,
