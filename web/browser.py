@@ -34,6 +34,8 @@ CHROMIUM_FLAGS = [
 ]
 # Room for the page: heading, 640 x 480 canvas, one line of help.
 WINDOW_SIZE = (672, 580)
+# How long, in real time, input events sent to a page may take to reach it.
+PENDING_INPUT_SECONDS = 15
 
 
 def chromium_path():
@@ -174,11 +176,12 @@ class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol.
     Collects console errors and uncaught exceptions in `errors`."""
 
-    def __init__(self):
+    def __init__(self, flags=()):
+        """flags: more Chromium command-line flags, for a test that needs them."""
         self.profile = tempfile.mkdtemp(prefix="quorvane-chromium-")
         port = free_port()
         self.process = subprocess.Popen(
-            [chromium_path()] + CHROMIUM_FLAGS + [
+            [chromium_path()] + CHROMIUM_FLAGS + list(flags) + [
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=%d" % port,
                 "--window-size=%d,%d" % WINDOW_SIZE, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -262,14 +265,18 @@ class Browser:
         """Runs the page for budget_ms more of virtual time, then pauses it.
         Input events sent before are handled by then."""
         self._run(budget_ms)
-        # On a busy machine an event can still be on its way when the budget
-        # ends: give it more virtual time in small steps, bounded, before failing.
+        # Chromium hands a mouse move to the page with the next animation
+        # frame, and a frame comes only while virtual time runs, on the real
+        # clock's beat (or after its own 5 s of waiting): a move still on its
+        # way gets more virtual time in small steps, bounded in real time.
         extra = 0
-        while self.pending and extra < 2000:
+        deadline = time.time() + PENDING_INPUT_SECONDS
+        while self.pending and time.time() < deadline:
             self._run(20)
             extra += 20
         if self.pending:
-            raise RuntimeError("input events not handled after %d ms" % (budget_ms + extra))
+            raise RuntimeError("input events not handled after %d ms of page time and %d s"
+                               % (budget_ms + extra, PENDING_INPUT_SECONDS))
 
     def _run(self, budget_ms):
         self.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget_ms)

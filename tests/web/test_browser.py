@@ -105,13 +105,14 @@ class Session:
                    % (name, label))
 
 
-def open_page(session, page, budget_ms, setup=None):
-    """Serves the web build and opens page in a new Chromium, after setup(chromium)
-    if given; it runs for budget_ms of virtual time, or with budget_ms None in
-    real time until it has drawn a few frames."""
+def open_page(session, page, budget_ms, setup=None, flags=()):
+    """Serves the web build and opens page in a new Chromium (with more
+    command-line flags if given), after setup(chromium) if given; it runs for
+    budget_ms of virtual time, or with budget_ms None in real time until it
+    has drawn a few frames."""
     server = browser.Server(session.args.web_dir)
     try:
-        chromium = browser.Browser()
+        chromium = browser.Browser(flags)
     except Exception:
         server.stop()
         raise

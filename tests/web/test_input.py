@@ -92,22 +92,42 @@ SCROLL_KEYS = [("", "ArrowDown", 40), ("", "PageDown", 34), (" ", "Space", 32), 
 
 
 def check_scroll_keys(session, chromium):
-    # Real time (scrolling is the compositor's) on a window too short for the page.
-    def scrolled_by(keys):
+    # The page is made larger than the window both ways (scroll_room), and
+    # Chromium scrolls without animation, so a key that scrolls has done so by
+    # the time the page has handled it.
+    def scrolled_by(key):
         chromium.evaluate("window.scrollTo(0, 0)")
-        for key in keys:
-            chromium.key(*key)
-        time.sleep(0.5)
-        return chromium.evaluate("window.scrollY")
+        chromium.key(*key)
+        deadline = time.time() + 10
+        while chromium.pending and time.time() < deadline:
+            chromium.evaluate("0")  # reads the replies to the key events
+        expect(not chromium.pending, "%s was not handled in 10 s" % key[1])
+        return chromium.evaluate("[window.scrollX, window.scrollY]")
 
+    expect(chromium.evaluate("[document.documentElement.scrollWidth > innerWidth, "
+                             "document.documentElement.scrollHeight > innerHeight]") == [True, True],
+           "the page does not scroll both ways")
     for key in SCROLL_KEYS:
-        offset = scrolled_by([key])
-        expect(offset == 0, "%s scrolled the page by %s while the canvas had the focus" % (key[1], offset))
+        offset = scrolled_by(key)
+        expect(offset == [0, 0], "%s scrolled the page to %s while the canvas had the focus" % (key[1], offset))
     expect(chromium.evaluate("document.activeElement.id") == "canvas", "the canvas lost the focus")
     # Negative control: without the focus on the canvas the same keys scroll.
     chromium.evaluate("document.getElementById('canvas').blur()")
-    offset = scrolled_by(SCROLL_KEYS[:1])
-    expect(offset > 0, "negative control: ArrowDown did not scroll the page without the canvas focused")
+    for key in SCROLL_KEYS:
+        offset = scrolled_by(key)
+        expect(offset != [0, 0], "negative control: %s did not scroll the page without the canvas focused"
+               % key[1])
+
+
+def scroll_room(chromium):
+    # A window shorter than the page, and room beyond the page's own width and
+    # height whatever size the canvas has.
+    chromium.call("Emulation.setDeviceMetricsOverride", width=672, height=300, deviceScaleFactor=1, mobile=False)
+    chromium.call("Page.addScriptToEvaluateOnNewDocument",
+                  source="document.addEventListener('DOMContentLoaded', function() {"
+                         " var room = document.createElement('div');"
+                         " room.style.width = room.style.height = '3000px';"
+                         " document.body.appendChild(room); });")
 
 
 def scaled_drag(session, chromium):
@@ -183,14 +203,16 @@ CHECKS = {
     "DragFromHeading": ("index.html", 300, None, check_drag_from_heading),
     "DragLeavesCanvas": ("index.html", 300, None, check_drag_leaves_canvas),
     "FocusOnClick": ("examples/your_scene/your_scene.html", 300, None, check_focus_on_click),
-    "ScrollKeys": ("index.html", None, lambda c: c.call("Emulation.setDeviceMetricsOverride", width=672,
-                                                         height=300, deviceScaleFactor=1, mobile=False),
-                   check_scroll_keys),
+    "ScrollKeys": ("index.html", None, scroll_room, check_scroll_keys),
     "Zoom150": ("index.html", 300, zoomed, scaled_drag),
     "CssZoom150": ("index.html", 300, css_zoomed, scaled_drag),
     "PixelRatio2": ("index.html", 300, dense, scaled_drag),
     "HeldKeys": ("tests/held_keys.html", 300, None, check_held_keys),
 }
+
+
+# Chromium's own flags for a check: scrolling at once, not animated.
+FLAGS = {"ScrollKeys": ["--disable-smooth-scrolling"]}
 
 
 @pytest.mark.parametrize("name", sorted(CHECKS))
@@ -206,7 +228,7 @@ def test_input(name, request):
         pytest.fail("%s is not built: run scripts/test.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
                     % (os.path.join(args.web_dir, page), args.web_dir))
     session = Session(args)
-    server, chromium = open_page(session, page, budget, setup)
+    server, chromium = open_page(session, page, budget, setup, FLAGS.get(name, ()))
     try:
         check(session, chromium)
         expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)

@@ -1,8 +1,11 @@
 """Reliability of the viewer's page under load: for 20 s of real time about
 500 pointer and key events a second (drags, presses, moves with no button,
-key presses) reach the page through the DevTools protocol. The page must
-still draw frames every second, log no error, and its JavaScript heap (after
-a garbage collection, before and after) must not grow by more than 1 MiB.
+key presses) reach the page through the DevTools protocol, sent on their
+schedule whether or not the page has taken the ones before, as a hand and a
+mouse would. The page must still draw frames every second, take every event
+(those still queued after the 20 s within another 20 s), log no error, and
+its JavaScript heap (after a garbage collection, before and after) must not
+grow by more than 1 MiB.
 
     pytest test_load.py --web-dir BUILD_WEB --work-dir DIR [--reference ...]
 """
@@ -19,7 +22,7 @@ import browser  # noqa: E402
 SECONDS = 20
 EVENTS_PER_SECOND = 500
 HEAP_GROWTH_LIMIT = 1 << 20
-IN_FLIGHT_LIMIT = 400  # events sent and not yet handled, at most
+DRAIN_SECONDS = 20  # for the events still queued when the sending stops
 
 
 def used_heap(chromium):
@@ -86,24 +89,25 @@ def test_load(request):
                 chromium.frames()  # reads the replies to the events handled so far
                 next_read = now + 0.05
             due = int((now - start) * EVENTS_PER_SECOND)
-            while sent < due and len(chromium.pending) < IN_FLIGHT_LIMIT:
+            while sent < due:
                 method, params = next(source)
                 chromium.pending.add(chromium.send(method, **params))
                 sent += 1
             time.sleep(0.005)
+        handled_in_time = sent - len(chromium.pending)
         # Every event sent is handled before the heap is measured again.
-        drain_deadline = time.time() + 30
-        while chromium.pending and time.time() < drain_deadline:
+        drain_start = time.time()
+        while chromium.pending and time.time() < drain_start + DRAIN_SECONDS:
             chromium.frames()
             time.sleep(0.05)
-        elapsed = time.time() - start
-        handled = sent - len(chromium.pending)
+        drained = time.time() - drain_start
         growth = used_heap(chromium) - heap_before
         per_second = [b - a for a, b in zip(frames, frames[1:])]
-        print("events sent %d, handled %d in %.1f s (%.0f a second); frames a second %s; heap %+d bytes"
-              % (sent, handled, elapsed, handled / elapsed, per_second, growth))
-        assert handled >= 0.9 * EVENTS_PER_SECOND * SECONDS, \
-            "only %d of %d events were handled" % (handled, EVENTS_PER_SECOND * SECONDS)
+        print("events sent %d in %d s, %d of them handled by then, the rest in %.1f s more; frames a second %s; "
+              "heap %+d bytes" % (sent, SECONDS, handled_in_time, drained, per_second, growth))
+        assert sent >= 0.98 * EVENTS_PER_SECOND * SECONDS, "only %d events were sent" % sent
+        assert not chromium.pending, "%d of %d events not handled %d s after the last was sent" \
+            % (len(chromium.pending), sent, DRAIN_SECONDS)
         assert all(n > 0 for n in per_second), "seconds without a frame: %s" % per_second
         assert chromium.errors == [], "errors in the console: %s" % chromium.errors
         assert growth <= HEAP_GROWTH_LIMIT, "the JavaScript heap grew by %d bytes" % growth
