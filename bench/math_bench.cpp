@@ -57,6 +57,7 @@ struct Inputs {
     Vector4 *u = placed<Vector4>(0), *v = placed<Vector4>(1);
     glm::vec4 *gu4 = placed<glm::vec4>(0), *gv4 = placed<glm::vec4>(1);
     glm::vec3 *gu = placed<glm::vec3>(0), *gv = placed<glm::vec3>(1);
+    Point3 *p = placed<Point3>(0), *q = placed<Point3>(1);
     float* angles = placed<float>(0);
 };
 
@@ -77,6 +78,8 @@ Inputs makeInputs() {
         in.gv4[n] = glm::vec4(x[4], x[5], x[6], x[7]);
         in.gu[n] = glm::vec3(x[0], x[1], x[2]);
         in.gv[n] = glm::vec3(x[4], x[5], x[6]);
+        in.p[n] = Point3{x[0], x[1], x[2]};
+        in.q[n] = Point3{x[4], x[5], x[6]};
         in.angles[n] = angles[n];
     }
     return in;
@@ -91,6 +94,7 @@ Vector4* const outV = placed<Vector4>(2);
 glm::vec4* const outGV4 = placed<glm::vec4>(2);
 glm::vec3* const outGV = placed<glm::vec3>(2);
 float* const outF = placed<float>(2);
+Point3* const outP = placed<Point3>(2);
 
 // The optimiser may not assume anything about the inputs between batches, nor
 // drop the stores of the outputs.
@@ -215,6 +219,51 @@ BENCHED void glmDot3() {
     const glm::vec3 *u = fresh(inputs.gu), *v = fresh(inputs.gv);
     float* r = kept(outF);
     for (int n = 0; n < Batch; ++n) r[n] = glm::dot(u[n], v[n]);
+    done();
+}
+
+// Vector addition: GLM adds the x, y and z of its vec4 data and sets w = 1, as
+// the project does.
+BENCHED void ourAdd() {
+    const Vector4 *u = fresh(inputs.u), *v = fresh(inputs.v);
+    Vector4* r = kept(outV);
+    for (int n = 0; n < Batch; ++n) r[n] = add(u[n], v[n]);
+    done();
+}
+BENCHED void glmAdd() {
+    const glm::vec4 *u = fresh(inputs.gu4), *v = fresh(inputs.gv4);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::vec4(glm::vec3(u[n]) + glm::vec3(v[n]), 1.0f);
+    done();
+}
+
+// A point (12 bytes, a glm::vec3 in GLM) moved by a vector.
+BENCHED void ourAddPoint() {
+    const Point3* p = fresh(inputs.p);
+    const Vector4* v = fresh(inputs.v);
+    Point3* r = kept(outP);
+    for (int n = 0; n < Batch; ++n) r[n] = add(p[n], v[n]);
+    done();
+}
+BENCHED void glmAddPoint() {
+    const glm::vec3* p = fresh(inputs.gu);
+    const glm::vec4* v = fresh(inputs.gv4);
+    glm::vec3* r = kept(outGV);
+    for (int n = 0; n < Batch; ++n) r[n] = p[n] + glm::vec3(v[n]);
+    done();
+}
+
+// The vector between two points.
+BENCHED void ourSubtractPoints() {
+    const Point3 *p = fresh(inputs.p), *q = fresh(inputs.q);
+    Vector4* r = kept(outV);
+    for (int n = 0; n < Batch; ++n) r[n] = subtract(p[n], q[n]);
+    done();
+}
+BENCHED void glmSubtractPoints() {
+    const glm::vec3 *p = fresh(inputs.gu), *q = fresh(inputs.gv);
+    glm::vec4* r = kept(outGV4);
+    for (int n = 0; n < Batch; ++n) r[n] = glm::vec4(p[n] - q[n], 1.0f);
     done();
 }
 
@@ -349,6 +398,21 @@ void checkAgreement() {
             if (!sameBits(ourDots[n], outF[n])) fail("dot", n, "bits");
     }
 
+    const auto vector4s = [](const char* row, void (*ours)(), void (*theirs)()) {
+        ours();
+        theirs();
+        for (int n = 0; n < Batch; ++n) {
+            const glm::vec4& g = outGV4[n];
+            if (!sameBits(outV[n], Vector4{g.x, g.y, g.z, g.w})) fail(row, n, "bits");
+        }
+    };
+    vector4s("add", ourAdd, glmAdd);
+    vector4s("subtract(point, point)", ourSubtractPoints, glmSubtractPoints);
+    ourAddPoint();
+    glmAddPoint();
+    for (int n = 0; n < Batch; ++n)
+        if (!sameBits(outP[n], Point3{outGV[n].x, outGV[n].y, outGV[n].z})) fail("add(point, vector)", n, "bits");
+
     const auto rotations = [](const char* row, void (*ours)(), void (*theirs)(), bool exact) {
         ours();
         theirs();
@@ -378,6 +442,9 @@ void registerAll() {
     registerPair("math/normalize", "glm", ourNormalize, glmNormalize);
     registerPair("math/cross", "glm", ourCross, glmCross);
     registerPair("math/dot", "glm", ourDot, glmDot);
+    registerPair("math/add", "glm", ourAdd, glmAdd);
+    registerPair("math/add(point, vector)", "glm", ourAddPoint, glmAddPoint);
+    registerPair("math/subtract(point, point)", "glm", ourSubtractPoints, glmSubtractPoints);
     registerPair("math/rotationX", "glm", ourRotate<0>, glmRotate<0, DoubleTrig>);
     registerPair("math/rotationY", "glm", ourRotate<1>, glmRotate<1, DoubleTrig>);
     registerPair("math/rotationZ", "glm", ourRotate<2>, glmRotate<2, DoubleTrig>);

@@ -22,6 +22,9 @@ GOALS = [
     (r"^math/", 1.00),
     (r"^(draw|frame)/", 1.05),
     (r"^viewer/(timer interval|CPU per frame)", 1.05),
+    (r"^offscreen/(face|lit_mesh) (time|CPU) per frame", 1.05),
+    # 500 frames of the face (ten seconds of scene) as a GIF in a fifth of that.
+    (r"^offscreen/GIF of the face", 0.20),
 ]
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -71,11 +74,26 @@ def load_level(folder):
                                ("info/viewer drawing per frame", "draw_ms", "ms")):
             rows[row] = {"ratio": v[key + "_ratio"],
                          "sides": {"project": v["viewer"][key] * 1e6, "hand": v["hand"][key] * 1e6}}
+    path = os.path.join(folder, "offscreen.json")
+    if os.path.exists(path):
+        o = json.load(open(path))
+        for scene in ("face", "lit_mesh"):
+            n = o["frames"]
+            rows["offscreen/%s time per frame" % scene] = {
+                "ratio": o[scene]["ratio"],
+                "sides": {"project": o[scene]["recorder_s"] / n * 1e9, "minimal": o[scene]["reference_s"] / n * 1e9}}
+            rows["offscreen/%s CPU per frame" % scene] = {
+                "ratio": o[scene]["cpu_ratio"],
+                "sides": {"project": o[scene]["recorder_cpu_s"] / n * 1e9,
+                          "minimal": o[scene]["reference_cpu_s"] / n * 1e9}}
+        rows["offscreen/GIF of the face, 500 frames / scene time"] = {
+            "ratio": o["gif"]["ratio"],
+            "sides": {"project": o["gif"]["seconds"] * 1e9, "scene": o["gif"]["scene_seconds"] * 1e9}}
     return rows, context
 
 
 def row_key(row):
-    order = ["math", "draw", "frame", "viewer", "info", "control"]
+    order = ["math", "draw", "frame", "viewer", "offscreen", "info", "control"]
     group = row.split("/", 1)[0]
     return (order.index(group) if group in order else len(order),
             [int(p) if p.isdigit() else p for p in re.split(r"(\d+)", row)])

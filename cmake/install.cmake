@@ -34,6 +34,16 @@ foreach(header ${quorvane_public_headers})
 endforeach()
 # What the checks' messages link to, with the pictures and pages it links to.
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# quorvane-record and the off-screen GLUT it preloads, and quorvane-scene-test
+# behind the package's quorvane_add_scene_test (Quorvane::record,
+# Quorvane::scene-test).
+if(QUORVANE_OFFSCREEN_BUILT)
+  set_target_properties(quorvane-record PROPERTIES EXPORT_NAME record)
+  set_target_properties(quorvane-scene-test PROPERTIES EXPORT_NAME scene-test)
+  install(TARGETS quorvane-record quorvane-scene-test EXPORT QuorvaneTargets
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS quorvane_offscreen_glut LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorvane)
+endif()
 install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneConfig.cmake.in
@@ -41,7 +51,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake ${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
-        DESTINATION ${QUORVANE_CMAKE_DIR})
+        ${CMAKE_CURRENT_LIST_DIR}/QuorvaneSceneTest.cmake DESTINATION ${QUORVANE_CMAKE_DIR})
 
 # The .pc file finds its prefix from where it lies, so the same file serves an
 # install under any prefix and the Debian package under /usr.
@@ -61,7 +71,8 @@ install(FILES ${PROJECT_BINARY_DIR}/quorvane.pc ${PROJECT_BINARY_DIR}/quorvane-c
 
 # The Debian package: everything above under /usr, with what a scene program
 # needs to build and run (a compiler, CMake, pkg-config, the GL, GLU and GLUT
-# development files, Mesa's drivers).
+# development files, Mesa's drivers), and what quorvane-record runs on (Mesa's
+# EGL, libpng, giflib).
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -69,6 +80,6 @@ set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "build-essential, cmake, pkg-config, freeglut3-dev, libglu1-mesa-dev, libgl-dev, libglut3.12, libglu1-mesa, libgl1, libgl1-mesa-dri")
+  "build-essential, cmake, pkg-config, freeglut3-dev, libglu1-mesa-dev, libgl-dev, libglut3.12, libglu1-mesa, libgl1, libgl1-mesa-dri, libegl1, libegl-mesa0, libopengl0, libpng16-16, libgif7")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -7,6 +7,7 @@
 #include <quorvane/draw/ellipse.h>
 #include <quorvane/draw/lines.h>
 #include <quorvane/draw/mesh.h>
+#include <quorvane/draw/mesh_builders.h>
 #include <quorvane/draw/points2d.h>
 #include <quorvane/draw/polygons.h>
 #include <quorvane/draw/shapes.h>

@@ -1,5 +1,5 @@
-// Fixed-capacity polygon meshes, filled by scene code and drawn as filled
-// polygons in the current colour. The records are large (about 0.7 and 0.8 MiB):
+// Fixed-capacity polygon meshes, filled by scene code (or by the builders of
+// mesh_builders.h) and drawn as filled polygons in the current colour. The records are large (about 0.7 and 0.8 MiB):
 // keep them static or on the heap and pass them by pointer.
 //
 // Normals only show with lighting, which the caller enables; the viewer turns

@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 """Screenshot checks of the example programs (and of the consumer test's scene).
 
-    check_examples.py PROGRAM NAME
+    check_examples.py PROGRAM NAME [--headless RECORDER]
 
 Starts PROGRAM in a private Xvfb, waits for its first frame and checks that the
 picture shows NAME's scene and the viewer's grey axes. Every check is then run
 on pictures that are wrong (an empty window, the scene with one thing changed)
-and must reject them.
+and must reject them. With --headless the frames come from quorvane-record
+instead (no X server): frame 5 is checked, and the keys are scripted input.
 """
 import os
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
 import harness as h  # noqa: E402
 from xsession import near  # noqa: E402
+
+try:
+    from PIL import Image  # only the headless checks read PNGs
+except ImportError:
+    Image = None
 
 SCALE = 0.942  # pixels per world unit in the z = 0 plane, head-on from 700 units
 
@@ -234,30 +242,82 @@ def wrong_consumer(image):
     yield recoloured(image, h.GREY, h.CLEAR)  # no axes
 
 
+# --- headless: the frames from quorvane-record -------------------------------------
+
+def recorded(recorder, program, frames, script=''):
+    """{frame: Image} for the frames asked for, recorded headless."""
+    with tempfile.TemporaryDirectory() as folder:
+        args = [recorder, '--frames', str(max(frames))]
+        if script:
+            with open(os.path.join(folder, 'input.txt'), 'w') as f:
+                f.write(script)
+            args += ['--input', os.path.join(folder, 'input.txt')]
+        for frame in frames:
+            args += ['--shot', '%d:%s/frame-%d.png' % (frame, folder, frame)]
+        result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120)
+        h.check(result.returncode == 0, 'quorvane-record failed: %s' % result.stderr)
+        pictures = {}
+        for frame in frames:
+            with Image.open('%s/frame-%d.png' % (folder, frame)) as picture:
+                rgb = picture.convert('RGB')
+                pictures[frame] = h.Image(rgb.width, rgb.height, rgb.tobytes())
+        return pictures
+
+
+def lit_mesh_turns_headless(recorder, program, first):
+    later = recorded(recorder, program, [30])[30]
+    h.check(cube_shades(later) != cube_shades(first), 'the cube did not turn by frame 30')
+
+
+def keys_follow_headless(recorder, program, first):
+    # One key a frame, as a person types: d five times, then + three times.
+    keys = ['d'] * 5 + ['+'] * 3
+    script = ''.join('%d key %s\n' % (6 + i, key) for i, key in enumerate(keys))
+    after = recorded(recorder, program, [20], script)[20]
+    check_keys_after(after)
+    h.expect_failure(check_keys_after, first)
+
+
 SCENES = {
-    'shapes': (check_shapes, wrong_shapes, None),
-    'lit_mesh': (check_lit_mesh, wrong_lit_mesh, lit_mesh_turns),
-    'point_lists': (check_point_lists, wrong_point_lists, None),
-    'keys_and_pace': (check_keys_start, wrong_keys, keys_follow),
-    'your_scene': (check_pinwheel, wrong_pinwheel, None),
-    'consumer': (check_consumer, wrong_consumer, None),
+    'shapes': (check_shapes, wrong_shapes, None, None),
+    'lit_mesh': (check_lit_mesh, wrong_lit_mesh, lit_mesh_turns, lit_mesh_turns_headless),
+    'point_lists': (check_point_lists, wrong_point_lists, None, None),
+    'keys_and_pace': (check_keys_start, wrong_keys, keys_follow, keys_follow_headless),
+    'your_scene': (check_pinwheel, wrong_pinwheel, None, None),
+    'consumer': (check_consumer, wrong_consumer, None, None),
 }
 
 
+def rejects_wrong_pictures(check, wrong, first):
+    # Negative controls: the same check rejects an empty window and
+    # pictures with one thing wrong.
+    h.expect_failure(check, h.Image.filled(first.width, first.height, h.CLEAR))
+    for picture in wrong(first):
+        h.expect_failure(check, picture)
+
+
 def main(argv):
+    headless = None
+    if len(argv) == 5 and argv[3] == '--headless':
+        headless = os.path.abspath(argv[4])
+        argv = argv[:3]
     if len(argv) != 3 or argv[2] not in SCENES:
         print(__doc__, file=sys.stderr)
         return 2
     program, name = os.path.abspath(argv[1]), argv[2]
-    check, wrong, more = SCENES[name]
+    check, wrong, more, more_headless = SCENES[name]
+    if headless:
+        first = recorded(headless, program, [5])[5]
+        check(first)
+        rejects_wrong_pictures(check, wrong, first)
+        if more_headless:
+            more_headless(headless, program, first)
+        print('ok   %s: its scene and the axes in frame 5, headless; wrong pictures rejected' % name)
+        return 0
     with h.Viewer(program) as viewer:
         first = viewer.shot()
         check(first)
-        # Negative controls: the same check rejects an empty window and
-        # pictures with one thing wrong.
-        h.expect_failure(check, h.Image.filled(first.width, first.height, h.CLEAR))
-        for picture in wrong(first):
-            h.expect_failure(check, picture)
+        rejects_wrong_pictures(check, wrong, first)
         if more:
             more(viewer, first)
     print('ok   %s: its scene and the axes on screen; wrong pictures rejected' % name)

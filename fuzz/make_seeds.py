@@ -73,6 +73,22 @@ SEEDS = {
         + u8(0) + u8(1) + u8(1) + i16(600) + i16(10) + u8(4),
         "keys": u8(2) + u8(ord("q")) + u8(2) + u8(0) + u8(2) + u8(255) + u8(4),
     },
+    # builder (0 sphere, 1 box, 2 cylinder), form (0 flat, 1 smooth), caps, fold, 3 sizes, slices, stacks
+    "builders": {
+        "sphere-flat": u8(0) + u8(0) + u8(0) + u8(0) + f32(150, 0, 0) + i32(16) + i32(12),
+        "sphere-smooth-largest": u8(0) + u8(1) + u8(0) + u8(0) + f32(1, 0, 0) + i32(8190) + i32(2),
+        "sphere-one-vertex-too-many": u8(0) + u8(1) + u8(0) + u8(0) + f32(1, 0, 0) + i32(8191) + i32(2),
+        "sphere-int-max": u8(0) + u8(0) + u8(0) + u8(0) + f32(1, 0, 0) + i32(2 ** 31 - 1) + i32(2 ** 31 - 1),
+        "sphere-folded": u8(0) + u8(1) + u8(0) + u8(1) + f32(3e38, 0, 0) + i32(-2 ** 31) + i32(123456),
+        "box-flat": u8(1) + u8(0) + u8(0) + u8(0) + f32(2, 4, 6),
+        "box-smooth-odd-sizes": u8(1) + u8(1) + u8(0) + u8(0) + f32(0, -0.0, 1e-45),
+        "box-nan": u8(1) + u8(0) + u8(0) + u8(0) + f32(1, NAN, 1),
+        "cylinder-smooth-caps-largest": u8(2) + u8(1) + u8(1) + u8(0) + f32(50, 100, 0) + i32(2047) + i32(0),
+        "cylinder-smooth-caps-too-many": u8(2) + u8(1) + u8(1) + u8(0) + f32(50, 100, 0) + i32(2048) + i32(0),
+        "cylinder-flat-open": u8(2) + u8(0) + u8(0) + u8(0) + f32(50, 100, 0) + i32(4096) + i32(0),
+        "cylinder-negative-height": u8(2) + u8(0) + u8(1) + u8(0) + f32(50, -1, 0) + i32(8) + i32(0),
+        "cylinder-infinite-radius": u8(2) + u8(1) + u8(1) + u8(0) + f32(INF, 1, 0) + i32(8) + i32(0),
+    },
 }
 
 

@@ -88,8 +88,17 @@ inline Vector4 cross(Vector4 u, Vector4 v) {
     return detail::toVectorW1(lanes<1, 2, 0, 1>(a) * lanes<2, 0, 1, 2>(b) - lanes<2, 0, 1, 2>(a) * lanes<1, 2, 0, 1>(b));
 }
 
+// u + v.
+inline Vector4 add(Vector4 u, Vector4 v) { return Vector4{u.x + v.x, u.y + v.y, u.z + v.z, 1.0f}; }
+
+// The point p moved by v: (p.x + v.x, p.y + v.y, p.z + v.z).
+inline Point3 add(Point3 p, Vector4 v) { return Point3{p.x + v.x, p.y + v.y, p.z + v.z}; }
+
 // u - v.
 inline Vector4 subtract(Vector4 u, Vector4 v) { return Vector4{u.x - v.x, u.y - v.y, u.z - v.z, 1.0f}; }
+
+// The vector from b to a: a - b.
+inline Vector4 subtract(Point3 a, Point3 b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f}; }
 
 // -u.
 inline Vector4 negate(Vector4 u) { return Vector4{-u.x, -u.y, -u.z, 1.0f}; }

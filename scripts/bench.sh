@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks at -O2 (RelWithDebInfo, what the run command and a
 # Debian package build use) and at -O3 (Release), runs them, times the running
-# viewer beside a hand-written GLUT program, counts instructions under
-# callgrind, and prints one table with both levels side by side.
+# viewer beside a hand-written GLUT program, times quorvane-record beside a
+# minimal off-screen GLUT and its 500-frame GIF of the face, counts
+# instructions under callgrind, and prints one table with both levels side by side.
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
 #   default 0.05), VIEWER_ROUNDS (default 4) and VIEWER_SECONDS (default 5).
@@ -17,8 +18,9 @@ compare=/usr/share/benchmark/compare.py
 declare -A type=([O2]=RelWithDebInfo [O3]=Release)
 for level in O2 O3; do
   build="$root/build-bench/$level"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${type[$level]}" -DQUORVANE_TESTS=OFF -DQUORVANE_EXAMPLES=OFF >/dev/null
-  cmake --build "$build" -j2 --target bench_math bench_draw bench_frame quorvane hand_viewer quorvane_timing_shim >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${type[$level]}" -DQUORVANE_TESTS=OFF -DQUORVANE_EXAMPLES=ON >/dev/null
+  cmake --build "$build" -j2 --target bench_math bench_draw bench_frame quorvane hand_viewer quorvane_timing_shim \
+    quorvane-record lit_mesh viewer_minimal_glut lit_mesh_minimal_glut >/dev/null
   mkdir -p "$out/$level"
   rm -f "$out/$level"/*.json
 done
@@ -36,6 +38,10 @@ for level in O2 O3; do
   python3 "$root/bench/viewer_timing.py" "$build/quorvane" "$build/bench/hand_viewer" \
     "$build/bench/quorvane_timing_shim.so" "$out/$level/viewer.json" \
     --rounds "${VIEWER_ROUNDS:-4}" --seconds "${VIEWER_SECONDS:-5}" >/dev/null
+  echo "== -$level off-screen: quorvane-record against a minimal off-screen GLUT, and a 500-frame GIF" >&2
+  python3 "$root/bench/offscreen_timing.py" "$build/offscreen/quorvane-record" "$build/quorvane" \
+    "$build/examples/lit_mesh" "$build/bench/viewer_minimal_glut" "$build/bench/lit_mesh_minimal_glut" \
+    "$out/$level/offscreen.json" --rounds "${OFFSCREEN_ROUNDS:-7}" >/dev/null
 done
 echo "load after: $(cat /proc/loadavg)" | tee -a "$out/machine.txt"
 

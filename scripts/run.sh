@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds a scene program and starts it:
 #   run.sh [PROGRAM [ARGS...]]           on the display, or a screenshot without one
-#   run.sh --record [PROGRAM [ARGS...]]  a few seconds as an animated GIF and numbered PNGs
+#   run.sh --record [PROGRAM [ARGS...]]  three seconds of scene (150 frames) as an animated GIF
+#                                        and numbered PNGs, off-screen through quorvane-record
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
 # point_lists, keys_and_pace, your_scene) or the path of any scene program;
 # without it, the viewer. With no display, it runs for about two seconds in a
 # private Xvfb and saves a screenshot in the build folder. Prints the paths saved.
-# QUORVANE_RUN_BUILD names another build folder than build/.
+# QUORVANE_RUN_BUILD names another build folder than build/; RECORD_FRAMES
+# another number of frames to record.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_RUN_BUILD:-$root/build}
-record_seconds=${RECORD_SECONDS:-3}
+record_frames=${RECORD_FRAMES:-150}
 
 record=0
 if [ "${1:-}" = "--record" ]; then
@@ -25,14 +27,17 @@ program=${1:-quorvane}
 # The program to run: a path as given, or a target of this tree built in build/.
 # Only the viewer and the examples: the tests, the gallery and the benchmarks
 # need what setup.sh test brings.
+configure() {
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
+    -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=OFF -DQUORVANE_BENCH=OFF >/dev/null
+}
 if [[ "$program" == */* ]]; then
   binary=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
   [ -x "$binary" ] || { echo "run.sh: $program is not a program" >&2; exit 2; }
   name=$(basename "$binary")
 else
   name=$program
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
-    -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=OFF -DQUORVANE_BENCH=OFF >/dev/null
+  configure
   if ! cmake --build "$build" --target "$name" -j"$(nproc)" >/dev/null; then
     echo "run.sh: could not build a program named $name" >&2
     exit 2
@@ -41,10 +46,21 @@ else
   [ -n "$binary" ] || { echo "run.sh: $name is not a program" >&2; exit 2; }
 fi
 
-if [ "$record" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  exec "$binary" "$@"
+# Record: the program off-screen on a virtual clock, every frame kept; the
+# GIF shows each for its frame period.
+if [ "$record" = 1 ]; then
+  configure
+  if ! cmake --build "$build" --target quorvane-record -j"$(nproc)" >/dev/null; then
+    echo "run.sh: could not build quorvane-record" >&2
+    exit 2
+  fi
+  exec "$build/offscreen/quorvane-record" --frames "$record_frames" --gif "$build/record-$name.gif" \
+    --png "$build/record-$name" "$binary" -- "$@"
 fi
 
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$binary" "$@"
+fi
 # Off screen: the program in a private X server, found by its window title.
 . "$root/scripts/xvfb.sh"
 pid=""
@@ -67,39 +83,12 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
-if [ "$record" = 0 ]; then
-  sleep 2
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "run.sh: $name ended within 2 s" >&2
-    exit 1
-  fi
-  shot="$build/screenshot.png"
-  [ "$name" = quorvane ] || shot="$build/screenshot-$name.png"
-  import -window "$window" "$shot"
-  echo "$shot"
-  exit 0
-fi
-
-# Record: screenshots as fast as they come for record_seconds, then a GIF whose
-# frame delay is the mean time between them.
-frames="$build/record-$name"
-rm -rf "$frames"
-mkdir -p "$frames"
-sleep 0.5  # past the first frames
-count=0
-started=$(date +%s%N)
-while :; do
-  elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
-  [ "$elapsed" -lt $((record_seconds * 1000)) ] || break
-  count=$((count + 1))
-  import -window "$window" "$(printf '%s/frame-%03d.png' "$frames" "$count")"
-done
+sleep 2
 if ! kill -0 "$pid" 2>/dev/null; then
-  echo "run.sh: $name ended while recording" >&2
+  echo "run.sh: $name ended within 2 s" >&2
   exit 1
 fi
-delay=$(( (elapsed / count + 5) / 10 ))  # hundredths of a second per frame
-gif="$build/record-$name.gif"
-convert -delay "$delay" -loop 0 "$frames"/frame-*.png "$gif"
-echo "$gif"
-echo "$frames/frame-001.png ... $(printf 'frame-%03d.png' "$count") ($count frames, ${delay}0 ms apart)"
+shot="$build/screenshot.png"
+[ "$name" = quorvane ] || shot="$build/screenshot-$name.png"
+import -window "$window" "$shot"
+echo "$shot"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what a command needs, and nothing more:
-#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools
+#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools,
+#                   and Mesa's EGL, libpng and giflib for quorvane-record
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake, Emscripten and headless Chromium for the browser build
@@ -11,13 +12,14 @@ run_packages=(
   build-essential cmake pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth xdotool x11-utils imagemagick
+  libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
 test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
-  python3 python3-pytest valgrind libpng-dev
+  python3 python3-pytest python3-pil valgrind
 )
 # The benchmark command's comparison: compare.py (libbenchmark-tools) imports
 # scipy without depending on it.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the call-level and rendering
-# tests and the real viewer under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the call-level and rendering tests built
+# tests, the real viewer and the off-screen recorder under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the call-level and rendering tests built
 # with clang, then each fuzz target for FUZZ_SECONDS (15 by default) in a clang
 # build, then the web build (build-web/), then the whole suite (call-level,
 # rendering, end-to-end, reliability, memcheck, browser) on the normal build.
@@ -27,8 +27,8 @@ started=$SECONDS
 configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
 # Debug: the friendly checks are compiled in, so this stage also runs their
 # tests with the real viewer and looks for false alarms in every program.
-echo "== sanitizer build: call-level and rendering tests, the viewer under the sanitizers, the checks =="
-(cd "$root/build-asan" && ctest -L 'unit|render|sanitize|checks' -j"$jobs" --output-on-failure) || status=1
+echo "== sanitizer build: call-level and rendering tests, the viewer and quorvane-record under the sanitizers, the checks =="
+(cd "$root/build-asan" && ctest -L 'unit|render|sanitize|checks|offscreen' -j"$jobs" --output-on-failure) || status=1
 echo "(sanitizer stage: $((SECONDS - started)) s)"
 
 # The call-level and rendering tests once more with clang, so they stay
@@ -48,7 +48,7 @@ started=$SECONDS
 fuzz_seconds=${FUZZ_SECONDS:-15}
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DQUORVANE_WERROR=$werror \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_mesh fuzz_polygons fuzz_math fuzz_camera >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_mesh fuzz_polygons fuzz_math fuzz_camera fuzz_builders >/dev/null
 echo "== fuzz targets, ${fuzz_seconds} s each =="
 rm -rf "$root/build-fuzz/fuzz-runs"
 "$root/fuzz/run.sh" "$root/build-fuzz" "$fuzz_seconds" || status=1

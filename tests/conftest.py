@@ -20,6 +20,11 @@ def pytest_addoption(parser):
     parser.addoption("--web-dir", help="the web build folder the browser tests open")
     parser.addoption("--reference", help="web_reference, which draws the desktop's pictures")
     parser.addoption("--work-dir", help="where the browser tests keep their pictures")
+    parser.addoption("--record", help="quorvane-record")
+    parser.addoption("--glut-probe", help="glut_probe, which logs every GLUT callback")
+    parser.addoption("--scene-probe", help="scene_probe, a viewer program for the recorder's tests")
+    parser.addoption("--lit-mesh", help="the lit_mesh example")
+    parser.addoption("--stop-shim", help="stop_at_frame.so, which stops a program after a given swap")
 
 
 def pytest_configure(config):
@@ -63,3 +68,33 @@ def checks(request):
 @pytest.fixture
 def mistake(request):
     return request.config.getoption("--mistake")
+
+
+@pytest.fixture
+def recorder(request):
+    return _path(request, "--record")
+
+
+@pytest.fixture
+def viewer(request):
+    return _path(request, "--viewer")
+
+
+@pytest.fixture
+def glut_probe(request):
+    return _path(request, "--glut-probe")
+
+
+@pytest.fixture
+def scene_probe(request):
+    return _path(request, "--scene-probe")
+
+
+@pytest.fixture
+def stop_shim(request):
+    return _path(request, "--stop-shim")
+
+
+@pytest.fixture
+def lit_mesh(request):
+    return _path(request, "--lit-mesh")

@@ -328,6 +328,83 @@ def check_cube(c):
         c.px_is(*corner, BACKGROUND)
 
 
+def cell_steps(c, cell, y, x0, x1):
+    """The largest channel change between neighbouring pixels along a row of a cell."""
+    line = [c.page.at(cell, x, y) for x in range(x0, x1 + 1)]
+    return [max(abs(p - q) for p, q in zip(a, b)) for a, b in zip(line, line[1:])]
+
+
+def check_faceted_row(c, cell, y, x0, x1):
+    steps = cell_steps(c, cell, y, x0, x1)
+    jumps, flat = sum(s >= 8 for s in steps), sum(s == 0 for s in steps)
+    if jumps < 3 or flat < 0.8 * len(steps):
+        c.fail('cell %d: not faceted along y = %d: %d jumps, %d of %d steps flat' % (cell, y, jumps, flat, len(steps)))
+
+
+def check_smooth_row(c, cell, y, x0, x1):
+    steps = cell_steps(c, cell, y, x0, x1)
+    if max(steps) > 5:
+        c.fail('cell %d: a jump of %d along y = %d: not smooth' % (cell, max(steps), y))
+    line = [brightness(c.page.at(cell, x, y)) for x in range(x0, x1 + 1)]
+    if max(line) - min(line) < 150:
+        c.fail('cell %d: hardly any shading along y = %d' % (cell, y))
+
+
+# The box's three faces toward the eye, a few spots on each (cell coordinates).
+BOX_FACES = {'top': ((0, 50), (-20, 40), (30, 40)),
+             'left': ((-40, 0), (-60, 10), (-20, -40)),
+             'right': ((30, 0), (50, 20), (20, -30))}
+CYLINDER_CAP = ((0, 50), (-25, 45), (25, 55))
+
+
+def check_mesh_builders(c):
+    at = c.page.at
+    for cell in range(6):  # each shape inside its cell
+        for spot in ((-75, 85), (75, 85), (-75, -85), (75, -85), (-75, 0), (75, 0)):
+            c.empty(cell, *spot)
+        c.px_lit(*(int(v) for v in (
+            WIDTH / 6 + (cell % 3) * WIDTH / 3, HEIGHT / 4 + (cell // 3) * HEIGHT / 2)))
+    # Boxes: each face one shade, lit top > left > right, and the smooth form
+    # (vertex normals that are the face normals) exactly the flat one.
+    for cell in (0, 3):
+        shade = {}
+        for face, spots in BOX_FACES.items():
+            for spot in spots:
+                c.is_(cell, *spot, at(cell, *spots[0]))
+                if cell == 3 and at(3, *spot) != at(0, *spot):
+                    c.fail('the smooth box differs from the flat one at %s' % (spot,))
+            shade[face] = brightness(at(cell, *spots[0]))
+        if not shade['top'] > shade['left'] > shade['right'] > 30:
+            c.fail('cell %d: box faces not lit top > left > right: %s' % (cell, shade))
+    # Spheres: round (radius 65), lit from the upper left; faceted, then smooth.
+    for cell in (1, 4):
+        for spot in ((0, 75), (0, -75), (70, 0), (-70, 0)):
+            c.empty(cell, *spot)
+        for spot in ((0, 60), (0, -60), (60, 0), (-60, 0)):
+            if close(at(cell, *spot), BACKGROUND):
+                c.fail('cell %d: no sphere at %s' % (cell, spot))
+        if not brightness(at(cell, -30, 30)) > brightness(at(cell, 30, -30)) + 150:
+            c.fail('cell %d: the upper left is not brighter than the lower right' % cell)
+    check_faceted_row(c, 1, 0, -50, 50)
+    check_smooth_row(c, 4, 0, -50, 50)
+    # Cylinders: the cap on top, one shade in both forms and brighter than the
+    # side; the side faceted in the flat form, smooth in the other.
+    for cell in (2, 5):
+        cap = at(cell, *CYLINDER_CAP[0])
+        for spot in CYLINDER_CAP:
+            c.is_(cell, *spot, at(2, *CYLINDER_CAP[0]))
+        side = [brightness(at(cell, x, -20)) for x in range(-45, 46)]
+        if not brightness(cap) > max(side) + 30:
+            c.fail('cell %d: the cap is not above the side in brightness' % cell)
+        c.empty(cell, 0, 80)
+        c.empty(cell, 60, 50)
+        if close(at(cell, 0, -65), BACKGROUND) or close(at(cell, 0, 0), BACKGROUND):
+            c.fail('cell %d: no side below the cap' % cell)
+    for y in (0, -30):
+        check_faceted_row(c, 2, y, -45, 45)
+        check_smooth_row(c, 5, y, -45, 45)
+
+
 # The sphere covers pixels 133 to 346 of the middle row; the scan stays inside.
 SCAN = range(150, 331)
 
@@ -380,6 +457,7 @@ PAGES = {
     'ellipses.png': (3, 2, check_ellipses, False),
     'matrices.png': (4, 2, check_matrices, False),
     'cube-flat.png': (1, 1, check_cube, False),
+    'mesh-builders.png': (3, 2, check_mesh_builders, False),
     'sphere-faceted.png': (1, 1, check_sphere_faceted, False),
     'sphere-shaded.png': (1, 1, check_sphere_shaded, False),
     'sphere-unlit.png': (1, 1, check_sphere_unlit, True),  # a disc of one colour

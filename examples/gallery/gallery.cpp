@@ -13,7 +13,6 @@
 
 #include <quorvane/draw/draw.h>
 
-#include "meshes.h"
 #include "shell/png_file.h"
 
 using namespace quorvane;
@@ -115,9 +114,11 @@ void lightFromUpperLeft() {
     glEnable(GL_LIGHTING);
 }
 
+// The meshes of the mesh pages, built once into static records (large:
+// never on the stack).
 const FlatMesh* cube() {
-    static FlatMesh mesh;  // large: never on the stack
-    if (mesh.polygonCount == 0) buildCube(&mesh, 100);
+    static FlatMesh mesh;
+    if (mesh.polygonCount == 0) buildBox(&mesh, 200, 200, 200);
     return &mesh;
 }
 
@@ -125,6 +126,46 @@ const SmoothMesh* sphere() {
     static SmoothMesh mesh;
     if (mesh.polygonCount == 0) buildSphere(&mesh, 150, 16, 12);
     return &mesh;
+}
+
+// The three builders' shapes in both forms, for the builders' page.
+template <class Mesh, class Build>
+const Mesh* built(Mesh& mesh, Build build) {
+    if (mesh.polygonCount == 0) build(&mesh);
+    return &mesh;
+}
+const FlatMesh* flatBox() {
+    static FlatMesh mesh;
+    return built(mesh, [](FlatMesh* m) { buildBox(m, 90, 90, 90); });
+}
+const SmoothMesh* smoothBox() {
+    static SmoothMesh mesh;
+    return built(mesh, [](SmoothMesh* m) { buildBox(m, 90, 90, 90); });
+}
+const FlatMesh* flatSphere() {
+    static FlatMesh mesh;
+    return built(mesh, [](FlatMesh* m) { buildSphere(m, 65, 20, 14); });
+}
+const SmoothMesh* smoothSphere() {
+    static SmoothMesh mesh;
+    return built(mesh, [](SmoothMesh* m) { buildSphere(m, 65, 20, 14); });
+}
+const FlatMesh* flatCylinder() {
+    static FlatMesh mesh;
+    return built(mesh, [](FlatMesh* m) { buildCylinder(m, 50, 110, 20, true); });
+}
+const SmoothMesh* smoothCylinder() {
+    static SmoothMesh mesh;
+    return built(mesh, [](SmoothMesh* m) { buildCylinder(m, 50, 110, 20, true); });
+}
+
+// Lit, culled and turned so three sides of each shape face the eye.
+void showLit(Color3 color) {
+    lightFromUpperLeft();
+    glEnable(GL_CULL_FACE);
+    setColor(color);
+    glRotatef(25, 1, 0, 0);
+    glRotatef(-35, 0, 1, 0);
 }
 
 struct Cell {
@@ -264,6 +305,19 @@ std::vector<Page> pages() {
              CELL(lightFromUpperLeft(); glEnable(GL_CULL_FACE); setColor(gold); glRotatef(30, 1, 0, 0);
                   glRotatef(-40, 0, 1, 0); drawFlatMesh(cube())),
          }},
+        {"mesh-builders.png", "The mesh builders, flat and smooth",
+         "buildBox, buildSphere and buildCylinder (with caps), lit. Top: the FlatMesh form drawn with drawFlatMesh, "
+         "one shade per face. Bottom: the SmoothMesh form drawn with drawSmoothMeshShaded: the sphere and the "
+         "cylinder's side shade smoothly, while the box and the cylinder's rims keep their sharp edges.",
+         View::Flat, 3, 2,
+         {
+             CELL(showLit(gold); drawFlatMesh(flatBox())),
+             CELL(showLit(teal); drawFlatMesh(flatSphere())),
+             CELL(showLit(orange); drawFlatMesh(flatCylinder())),
+             CELL(showLit(gold); drawSmoothMeshShaded(smoothBox())),
+             CELL(showLit(teal); drawSmoothMeshShaded(smoothSphere())),
+             CELL(showLit(orange); drawSmoothMeshShaded(smoothCylinder())),
+         }},
         {"sphere-faceted.png", "A sphere mesh, faceted",
          "A SmoothMesh of 178 vertices and 192 faces drawn with its face normals, lit.", View::Camera, 1, 1,
          {
@@ -383,9 +437,15 @@ red) joined in grey; `showTransformed(m)` outlines the arrow (0, −12),
 (35, −12), (55, 0), (35, 12), (0, 12) in grey, then fills it in orange after
 `transform(m, …)` of each corner; `showRepeated(m, p, n)` draws n dots, p and
 then `m` applied to the dot before; `lightFromUpperLeft` enables `GL_LIGHTING`,
-`GL_LIGHT0` shining from (−1, 1, 1) and `GL_COLOR_MATERIAL`; `cube()` is a
-`FlatMesh` cube of side 200 and `sphere()` a `SmoothMesh` sphere of radius
-150 (16 slices, 12 stacks), both built in `examples/gallery/meshes.cpp`.
+`GL_LIGHT0` shining from (−1, 1, 1) and `GL_COLOR_MATERIAL`; `cube()` is the
+`FlatMesh` of `buildBox(&mesh, 200, 200, 200)` and `sphere()` the `SmoothMesh`
+of `buildSphere(&mesh, 150, 16, 12)`. On the builders' page, `flatBox()` and
+`smoothBox()` are `buildBox(&mesh, 90, 90, 90)` into a `FlatMesh` and a
+`SmoothMesh`, `flatSphere()` and `smoothSphere()` `buildSphere(&mesh, 65, 20,
+14)`, `flatCylinder()` and `smoothCylinder()` `buildCylinder(&mesh, 50, 110,
+20, true)`; `showLit(colour)` calls `lightFromUpperLeft()`, enables
+`GL_CULL_FACE`, sets the colour and turns the cell by `glRotatef(25, 1, 0, 0)`
+then `glRotatef(-35, 0, 1, 0)`.
 )";
 
 bool writeIndex(const std::string& path, const std::vector<Page>& all) {

@@ -11,6 +11,9 @@
 #                                                          builds report it, others do not
 #   consumer_test.sh fetchcontent      SOURCE BUILD WORK   FetchContent of SOURCE, built
 #   consumer_test.sh add_subdirectory  SOURCE BUILD WORK   SOURCE as a subfolder, built
+#   consumer_test.sh scene_tests       SOURCE BUILD WORK   two quorvane_add_scene_test tests against
+#                                                          the install: they pass, a wrong golden
+#                                                          picture fails, QUORVANE_UPDATE_GOLDEN=1 mends it
 # Each program's screenshot must show its own scene and the axes
 # (examples/check_examples.py consumer, which also rejects wrong pictures).
 set -euo pipefail
@@ -151,8 +154,31 @@ add_subdirectory)
   ! ls build/quorvane/tests build/quorvane/examples build/quorvane/bench 2>/dev/null | grep -q .
   check_screenshot build/my_scene
   ;;
+scene_tests)
+  new_repository scene_tests "$here/scene_tests/CMakeLists.txt"
+  cp -r "$here/scene_tests/golden" "$here/scene_tests/drag.txt" .
+  # The guide's first run writes the golden pictures; here they come from
+  # this tree, and must be what the first run writes.
+  mv golden golden.kept && mkdir golden
+  cmake -S . -B build -DCMAKE_PREFIX_PATH="$HOME/.local"
+  cmake --build build
+  (cd build && QUORVANE_UPDATE_GOLDEN=1 ctest)
+  cmp golden/starts.png golden.kept/starts.png && cmp golden/turned.png golden.kept/turned.png
+  (cd build && ctest --output-on-failure)
+  # A golden picture that is wrong: the test fails and shows what it drew.
+  cp golden/starts.png golden/turned.png
+  ! (cd build && ctest --output-on-failure) >ctest.log 2>&1
+  cat ctest.log
+  grep -q "build/my_scene_turned-actual.png" ctest.log
+  grep -q "build/my_scene_turned-diff.png" ctest.log
+  test -s build/my_scene_turned-actual.png && test -s build/my_scene_turned-diff.png
+  # The picture it drew is right: make it the golden one.
+  (cd build && QUORVANE_UPDATE_GOLDEN=1 ctest)
+  (cd build && ctest)
+  cmp golden/turned.png "$here/scene_tests/golden/turned.png"
+  ;;
 *)
-  echo "usage: consumer_test.sh install|find_package|pkg_config|name_clash|checks|fetchcontent|add_subdirectory SOURCE BUILD WORK" >&2
+  echo "usage: consumer_test.sh install|find_package|pkg_config|name_clash|checks|fetchcontent|add_subdirectory|scene_tests SOURCE BUILD WORK" >&2
   exit 2
   ;;
 esac

@@ -33,8 +33,14 @@ echo "== installing the package alone"
 cd /tmp
 apt-get install -y ./quorvane_*.deb
 dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/quorvane.h$|libquorvane_toolkit.a$|libquorvane_toolkit_checks.a$|QuorvaneConfig.cmake$|quorvane.pc$|quorvane-checks.pc$|doc/quorvane/toolkit.md$'
+dpkg -L quorvane | grep -E 'bin/quorvane-record$|bin/quorvane-scene-test$|quorvane/libquorvane_offscreen_glut.so$|QuorvaneSceneTest.cmake$'
 ! dpkg -L quorvane | grep -E 'emit.h$|checks.h$|_state.h$'  # only the public headers
 ! ldd /usr/bin/quorvane | grep 'not found'
+! ldd /usr/bin/quorvane-record $(dpkg -L quorvane | grep 'libquorvane_offscreen_glut.so$') | grep 'not found'
+
+echo "== the viewer recorded off-screen, with only what the package pulls in"
+quorvane-record --frames 30 --shot 30:/tmp/deb-frame.png quorvane
+test -s /tmp/deb-frame.png
 
 echo "== a scene program with find_package"
 mkdir -p /tmp/my-scene && cd /tmp/my-scene
@@ -52,7 +58,7 @@ mkdir -p /tmp/my-mistake && cd /tmp/my-mistake
 cp "$root/tests/consumer/mistake/my_scene.cpp" "$root/tests/consumer/CMakeLists.txt" .
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug
 cmake --build build
-strings build/my_scene | grep -q '^/usr/share/doc/quorvane$'
+strings build/my_scene | grep '^/usr/share/doc/quorvane$' >/dev/null  # not -q: strings would die of SIGPIPE under pipefail
 g++ my_scene.cpp $(pkg-config --cflags --libs quorvane-checks) -o my_scene
-strings my_scene | grep -q '^/usr/share/doc/quorvane$'
+strings my_scene | grep '^/usr/share/doc/quorvane$' >/dev/null
 echo "deb_check: the package installs alone and scene programs build against it"

@@ -87,6 +87,11 @@ Vector4 plainCross(const Vector4& u, const Vector4& v) {
     return Vector4{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x, 1.0f};
 }
 
+// The sums and differences, component by component, w = 1.
+Vector4 plainAdd(const Vector4& u, const Vector4& v) { return Vector4{u.x + v.x, u.y + v.y, u.z + v.z, 1.0f}; }
+Point3 plainAdd(const Point3& p, const Vector4& v) { return Point3{p.x + v.x, p.y + v.y, p.z + v.z}; }
+Vector4 plainSubtract(const Point3& a, const Point3& b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, 1.0f}; }
+
 template <class T>
 bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -130,6 +135,18 @@ TEST(VectorBits, NormalizeDotAndCrossMatchTheirDefinitions) {
         ASSERT_TRUE(sameBits(normalize(u), plainNormalize(u))) << "normalize, input " << n;
         ASSERT_TRUE(sameBits(dot(u, v), plainDot(u, v))) << "dot, input " << n;
         ASSERT_TRUE(sameBits(cross(u, v), plainCross(u, v))) << "cross, input " << n;
+    }
+}
+
+TEST(VectorBits, AdditionAndPointDifferenceMatchTheirDefinitions) {
+    Floats f;
+    for (int n = 0; n < 20000; ++n) {
+        const Vector4 u{f.next(), f.next(), f.next(), f.next()};
+        const Vector4 v{f.next(), f.next(), f.next(), f.next()};
+        const Point3 p{f.next(), f.next(), f.next()}, q{f.next(), f.next(), f.next()};
+        ASSERT_TRUE(sameBits(add(u, v), plainAdd(u, v))) << "add, input " << n;
+        ASSERT_TRUE(sameBits(add(p, v), plainAdd(p, v))) << "add(point, vector), input " << n;
+        ASSERT_TRUE(sameBits(subtract(p, q), plainSubtract(p, q))) << "subtract(point, point), input " << n;
     }
 }
 

@@ -88,4 +88,27 @@ TEST(Vector, DifferenceNegationAndScalingSetWToOne) {
     expectVector(scale(0.1f, v), {0.1f * 0.5f, 0.1f * 3, 0.1f * -8, 1}, "scale rounds like float");
 }
 
+TEST(Vector, AdditionSetsWToOneAndIgnoresTheInputs) {
+    const Vector4 u{1.5f, -2, 8, 0};
+    const Vector4 v{0.5f, 3, -8, 7};
+    expectVector(add(u, v), {2, 1, 0, 1}, "add");
+    expectVector(add(v, u), {2, 1, 0, 1}, "add, the other order");
+    // Rounds like float: 1e8 + 1 is 1e8, so the 1 vanishes where a double sum would keep it.
+    expectVector(add(Vector4{1e8f, 0.1f, -0.0f, 1}, Vector4{1, 0.2f, -0.0f, 1}), {1e8f, 0.1f + 0.2f, -0.0f, 1},
+                 "float rounding");
+    EXPECT_TRUE(std::signbit(add(Vector4{-0.0f, 0, 0, 0}, Vector4{-0.0f, 0, 0, 0}).x)) << "-0 + -0 is -0";
+    // Adding the negation is subtracting, to the bit.
+    expectVector(add(u, negate(v)), subtract(u, v), "add(u, negate(v))");
+}
+
+TEST(Vector, PointsMoveByVectorsAndDifferToVectors) {
+    const Point3 p = makePoint3(1, 2, 3);
+    const Vector4 v{0.25f, -4, 1e-8f, 9};  // w plays no part
+    expectPoint(add(p, v), {1.25f, -2, 3 + 1e-8f}, "add(point, vector)");
+    expectVector(subtract(makePoint3(5, 1, -2), p), {4, -1, -5, 1}, "subtract(point, point)");
+    // The way back: p + (q - p) is q again where the difference is exact.
+    const Point3 q = makePoint3(-7.5f, 0.5f, 1024);
+    expectPoint(add(p, subtract(q, p)), q, "p + (q - p)");
+}
+
 }  // namespace

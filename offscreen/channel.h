@@ -1,0 +1,38 @@
+// What the off-screen GLUT, inside the recorded program, tells quorvane-record
+// through the pipe the recorder hands it (the descriptor named by
+// QUORVANE_OFFSCREEN_FD). Both ends are built from this tree at once, so the
+// records are plain structures in the machine's own byte order.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvane::offscreen {
+
+// The environment the recorder sets for the program.
+constexpr const char* EnvFd = "QUORVANE_OFFSCREEN_FD";          // the pipe's write end
+constexpr const char* EnvFrames = "QUORVANE_OFFSCREEN_FRAMES";  // frames to draw, then stop
+constexpr const char* EnvSize = "QUORVANE_OFFSCREEN_SIZE";      // WxH, or unset: the program's own
+constexpr const char* EnvInput = "QUORVANE_OFFSCREEN_INPUT";    // the input script, or unset
+constexpr const char* EnvPixels = "QUORVANE_OFFSCREEN_PIXELS";  // "all", or frames a comma apart
+
+enum class RecordKind : std::uint32_t {
+    Loaded = 1,   // the library is in the program
+    Window = 2,   // a: width, b: height
+    Frame = 3,    // a: frame number, b: width, c: height, time: virtual ms;
+                  // payload: the pixels as RGB rows bottom-up, or nothing
+    Done = 4,     // every frame asked for is drawn; time: when the next timer
+                  // would fire (-1: none)
+    Problem = 5,  // payload: what went wrong, one line; the program exits next
+};
+
+struct RecordHeader {
+    RecordKind kind;
+    std::uint32_t a, b, c;
+    std::int64_t time;
+    std::uint64_t length;  // bytes of payload that follow
+};
+
+// The exit status of a program the off-screen GLUT stopped over a Problem.
+constexpr int ProblemStatus = 3;
+
+}  // namespace quorvane::offscreen

@@ -1,0 +1,131 @@
+// The channel to quorvane-record: records written to the pipe it handed the
+// program, and the recording it asked for, read from the environment.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "offscreen/channel.h"
+#include "offscreen/glut/state.h"
+
+namespace quorvane::offscreen {
+
+Recording recording;
+
+namespace {
+
+// Set by the load-time constructor, which may run before the dynamic
+// initialisation of `recording`: a constant-initialised plain int.
+int loadedFd = -1;
+
+int channelFd() {
+    const char* text = std::getenv(EnvFd);
+    if (text == nullptr) return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    return (*end == '\0' && fd >= 0 && fcntl(static_cast<int>(fd), F_GETFD) != -1) ? static_cast<int>(fd) : -1;
+}
+
+void writeAll(const void* data, std::size_t length) {
+    const char* p = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t n = write(recording.fd, p, length);
+        if (n < 0 && errno == EINTR) continue;
+        // The recorder is gone: nobody wants the rest of the run.
+        if (n <= 0) _exit(1);
+        p += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void send(RecordKind kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::int64_t time, const void* payload,
+          std::size_t length) {
+    if (recording.fd < 0) return;
+    const RecordHeader header{kind, a, b, c, time, length};
+    writeAll(&header, sizeof header);
+    if (length > 0) writeAll(payload, length);
+}
+
+// Every process the recorder starts with the library preloaded says so, so the
+// recorder can tell a program that is not dynamically linked with GLUT.
+__attribute__((constructor)) void announce() {
+    loadedFd = channelFd();
+    recording.fd = loadedFd;
+    send(RecordKind::Loaded, 0, 0, 0, 0, nullptr, 0);
+}
+
+}  // namespace
+
+void readRecording() {
+    recording.fd = loadedFd;
+    if (recording.fd < 0) {
+        std::fputs("quorvane: this is the off-screen GLUT of quorvane-record; run the program through "
+                   "quorvane-record instead of preloading the library yourself\n",
+                   stderr);
+        std::exit(2);
+    }
+    // The program's own children neither inherit the pipe nor load the library.
+    fcntl(recording.fd, F_SETFD, FD_CLOEXEC);
+    const char* frames = std::getenv(EnvFrames);
+    recording.frames = frames ? std::strtoll(frames, nullptr, 10) : 100;
+    if (const char* size = std::getenv(EnvSize)) std::sscanf(size, "%dx%d", &recording.width, &recording.height);
+    if (const char* pixels = std::getenv(EnvPixels)) {
+        if (std::strcmp(pixels, "all") == 0) {
+            recording.allPixels = true;
+        } else {
+            std::istringstream list(pixels);
+            std::string item;
+            while (std::getline(list, item, ','))
+                if (!item.empty()) recording.pixelFrames.push_back(std::strtoll(item.c_str(), nullptr, 10));
+            std::sort(recording.pixelFrames.begin(), recording.pixelFrames.end());
+        }
+    }
+    if (const char* input = std::getenv(EnvInput)) {
+        glut.script = readScript(input);
+        if (!glut.script.error.empty()) problem("input script: " + glut.script.error);
+    }
+    for (const char* name : {EnvFd, EnvFrames, EnvSize, EnvPixels, EnvInput, "LD_PRELOAD"}) unsetenv(name);
+}
+
+bool pixelsWanted(std::int64_t frame) {
+    return recording.allPixels ||
+           std::binary_search(recording.pixelFrames.begin(), recording.pixelFrames.end(), frame);
+}
+
+void sendLoaded() { send(RecordKind::Loaded, 0, 0, 0, 0, nullptr, 0); }
+
+void sendWindow(int width, int height) {
+    send(RecordKind::Window, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0, 0, nullptr, 0);
+}
+
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgb) {
+    send(RecordKind::Frame, static_cast<std::uint32_t>(frame), static_cast<std::uint32_t>(width),
+         static_cast<std::uint32_t>(height), time, rgb ? rgb->data() : nullptr, rgb ? rgb->size() : 0);
+}
+
+void sendDone(std::int64_t nextTimer) { send(RecordKind::Done, 0, 0, 0, nextTimer, nullptr, 0); }
+
+void endProgram(int status) {
+    std::fflush(nullptr);
+    // Not exit(): the program's static destructors and atexit handlers would
+    // run in the middle of a callback.
+    _exit(status);
+}
+
+void problem(const std::string& message) {
+    send(RecordKind::Problem, 0, 0, 0, glut.now, message.data(), message.size());
+    endProgram(ProblemStatus);
+}
+
+}  // namespace quorvane::offscreen
+
+extern "C" void quorvane_offscreen_unavailable(const char* function) {
+    quorvane::offscreen::problem(std::string("the program calls ") + function +
+                                 ", which the off-screen GLUT does not provide (shapes, fonts, menus, game mode, "
+                                 "overlays and input devices other than keyboard and mouse are not there)");
+}

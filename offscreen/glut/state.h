@@ -1,0 +1,148 @@
+// The off-screen GLUT's state: one window drawn into an EGL pbuffer, timers on
+// a virtual clock, and the input script turned into the same callbacks X
+// events would give. Private to the library.
+#pragma once
+
+#include <GL/freeglut.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "offscreen/script.h"
+
+namespace quorvane::offscreen {
+
+// Work a window has pending, done in the work step of a loop pass, as freeglut
+// keeps it.
+enum Work : unsigned {
+    InitWork = 1,
+    SizeWork = 2,
+    PositionWork = 4,
+    VisibilityWork = 8,
+    DisplayWork = 16,
+};
+
+// What the window system would have queued for the program: freeglut's own
+// configure event at window creation, the visibility change and the exposure
+// when the window is mapped, the configure events of later moves and resizes,
+// and the pointer's move after a glutWarpPointer.
+struct WindowEvent {
+    enum Kind { Configure, Visibility, Expose, Warp } kind;
+    int x = 0, y = 0, width = 0, height = 0;
+    int status = GLUT_FULLY_RETAINED;
+};
+
+struct Callbacks {
+    void (*display)() = nullptr;
+    void (*reshape)(int, int) = nullptr;  // null: GLUT's default, glViewport
+    void (*position)(int, int) = nullptr;
+    void (*keyboard)(unsigned char, int, int) = nullptr;
+    void (*keyboardUp)(unsigned char, int, int) = nullptr;
+    void (*special)(int, int, int) = nullptr;
+    void (*specialUp)(int, int, int) = nullptr;
+    void (*mouse)(int, int, int, int) = nullptr;
+    void (*mouseWheel)(int, int, int, int) = nullptr;
+    void (*motion)(int, int) = nullptr;
+    void (*passive)(int, int) = nullptr;
+    void (*entry)(int) = nullptr;
+    void (*windowStatus)(int) = nullptr;
+    void (*visibility)(int) = nullptr;  // called through windowStatus, as freeglut does
+    void (*close)() = nullptr;
+};
+
+struct Window {
+    int id = 0;  // 0: no window
+    std::string title;
+    // What the program sees: set by the configure events, 0 until the first.
+    int x = 0, y = 0, width = 0, height = 0;
+    // The size of the drawing surface and where the window lies.
+    int surfaceWidth = 0, surfaceHeight = 0, placedX = 0, placedY = 0;
+    int desiredWidth = 0, desiredHeight = 0, desiredX = 0, desiredY = 0;
+    bool visible = false;
+    bool desiredVisible = true;
+    bool ignoreKeyRepeat = false;
+    unsigned work = 0;
+    Callbacks callbacks;
+    void* data = nullptr;
+};
+
+struct Timer {
+    std::int64_t due;
+    std::uint64_t order;  // timers due at once fire in the order they were set
+    void (*callback)(int);
+    int value;
+};
+
+struct Pointer {
+    int x = 0, y = 0;     // last position in window pixels
+    bool inside = false;  // starts outside the window
+    unsigned buttons = 0; // bit per GLUT button held
+};
+
+struct Glut {
+    bool initialised = false;
+    std::string programName;
+    unsigned displayMode = GLUT_RGBA | GLUT_SINGLE | GLUT_DEPTH;
+    int initX = -1, initY = -1, initWidth = 300, initHeight = 300;
+    bool initPositionSet = false, initSizeSet = false;
+    int contextMajor = 1, contextMinor = 0, contextFlags = 0, contextProfile = 0;
+    int actionOnClose = GLUT_ACTION_EXIT;
+    int keyRepeat = GLUT_KEY_REPEAT_DEFAULT;
+    bool skipStaleMotion = false;
+
+    std::int64_t now = 0;  // the virtual clock, ms since glutInit
+    std::vector<Timer> timers;
+    std::uint64_t timersSet = 0;
+    void (*idle)() = nullptr;
+
+    Window window;
+    std::vector<WindowEvent> windowEvents;
+    bool running = false;
+    int modifiers = -1;  // -1: outside an input callback
+
+    Script script;
+    std::size_t nextEvent = 0;
+    Pointer pointer;
+
+    std::int64_t framesDrawn = 0;
+};
+
+extern Glut glut;
+
+// The recording asked for by the recorder (from the environment).
+struct Recording {
+    int fd = -1;
+    std::int64_t frames = 0;
+    int width = 0, height = 0;  // 0: the program's own size
+    bool allPixels = false;
+    std::vector<std::int64_t> pixelFrames;  // sorted
+};
+
+extern Recording recording;
+
+// link.cpp: the channel to the recorder.
+void readRecording();
+void sendLoaded();
+void sendWindow(int width, int height);
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgb);
+void sendDone(std::int64_t nextTimer);
+// Tells the recorder what went wrong and ends the program.
+[[noreturn]] void problem(const std::string& message);
+// Ends the program at once, its standard streams flushed, with status.
+[[noreturn]] void endProgram(int status);
+bool pixelsWanted(std::int64_t frame);
+
+// context.cpp: the EGL context and its pbuffer.
+void createContext(int width, int height);
+void resizeSurface(int width, int height);
+void readPixels(int width, int height, std::vector<std::uint8_t>& rgb);  // rows bottom-up
+void finishFrame();
+
+// loop.cpp
+void frameShown();          // a buffer swap, or the end of a single-buffered display
+void postWindowEvent(const WindowEvent& event);
+[[noreturn]] void fatal(const std::string& message);  // freeglut's fgError: a message, exit 1
+void warning(const std::string& message);
+
+}  // namespace quorvane::offscreen

@@ -1,0 +1,64 @@
+// A scene program for the recorder's tests, on the viewer like any scene:
+//   scene_probe angles     prints the camera's angles each frame, as the
+//                          float bits, and draws the face
+//   scene_probe throw N    the scene throws at its Nth frame
+//   scene_probe hang N     the scene never returns from its Nth frame
+//   scene_probe exit N     the program ends at its Nth frame, status 0
+//   scene_probe terminate N  at its Nth frame, an exception reaches a noexcept
+//                          function: the C++ runtime reports it and aborts,
+//                          past the viewer's own report
+//   scene_probe plain      a grey square and nothing more
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <quorvane/quorvane.h>
+
+#include "shell/camera_state.h"  // the angles, internal to the libraries
+
+using namespace quorvane;
+
+namespace {
+
+std::string mode = "plain";
+int at = 0;
+int frame = 0;
+
+unsigned bits(float value) {
+    unsigned out;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+}
+
+[[noreturn]] __attribute__((noinline)) void thrower() { throw std::out_of_range("no point 12"); }
+void unwindable() noexcept { thrower(); }
+
+void scene() {
+    ++frame;
+    if (mode == "angles") {
+        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(detail::camera.azimuth),
+                    bits(detail::camera.elevation));
+        std::fflush(stdout);
+        drawBouncingFace();
+        return;
+    }
+    if (frame == at) {
+        if (mode == "throw") throw std::runtime_error("the scene ran out of points");
+        if (mode == "hang")
+            for (volatile unsigned spin = 0;; spin = spin + 1u) {
+            }
+        if (mode == "exit") std::exit(0);
+        if (mode == "terminate") unwindable();
+    }
+    fillRectangle(-100, 100, 100, -100, makeColor3(0.3f, 0.3f, 0.3f));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) mode = argv[1];
+    if (argc > 2) at = std::atoi(argv[2]);
+    return startViewer(argc, argv, scene);
+}

@@ -1,0 +1,292 @@
+"""quorvane-record and the off-screen GLUT: the frame and clock model, the
+scripted input, byte-identical recordings, the GIF's timing, and every way a
+recording can go wrong (a clear message, a non-zero status, nothing written)."""
+
+import os
+import struct
+import subprocess
+
+import pytest
+from PIL import Image
+
+
+def run(recorder, *args, timeout=120):
+    return subprocess.run([recorder] + [str(a) for a in args], capture_output=True, text=True, timeout=timeout)
+
+
+def probe_log(result):
+    """The probe's lines, without the recorder's list of files written."""
+    return [line for line in result.stdout.splitlines() if not line.startswith('/')]
+
+
+# --- the frame and clock model --------------------------------------------------
+
+def test_startup_and_virtual_clock(recorder, glut_probe):
+    """Frame 1 is the display freeglut does when the window maps (time 0, after
+    the reshape and the visibility); then each timer frame, its period later."""
+    result = run(recorder, '--frames', 5, glut_probe, '--', 20)
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result) == [
+        'window 160 120',
+        '0 reshape 160 120', '0 visibility 1', '0 display 1',
+        '1 timer 1', '1 display 2',
+        '21 timer 2', '21 display 3',
+        '41 timer 3', '41 display 4',
+        '61 timer 4', '61 display 5',
+    ]
+
+
+def test_size_option_wins_over_the_program(recorder, glut_probe, tmp_path):
+    shot = tmp_path / 'small.png'
+    result = run(recorder, '--frames', 2, '--size', '64x48', '--shot', '2:%s' % shot, glut_probe)
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result)[:2] == ['window 64 48', '0 reshape 64 48']
+    assert Image.open(shot).size == (64, 48)
+
+
+@pytest.mark.parametrize('mode, frames, expected', [
+    # An idle callback runs every pass and takes no virtual time.
+    ('idle', 3, ['0 display 1', '0 display 2', '0 display 3']),
+    # A single-buffered window shows a frame at the end of each display.
+    ('single', 2, ['0 display 1', '1 timer 1', '1 display 2']),
+])
+def test_other_ways_to_draw(recorder, glut_probe, mode, frames, expected):
+    result = run(recorder, '--frames', frames, glut_probe, '--', 20, mode)
+    assert result.returncode == 0, result.stderr
+    assert [line for line in probe_log(result) if 'display' in line or 'timer' in line] == expected
+
+
+def test_warp_pointer_moves_it_as_x_does(recorder, glut_probe):
+    """Reported in the next pass, as a move: into the window, so an entry first."""
+    result = run(recorder, '--frames', 3, glut_probe, '--', 20, 'warp')
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result)[4:] == ['1 timer 1', '1 display 2', '1 entry 1', '1 passive 50 60',
+                                     '21 timer 2', '21 display 3']
+
+
+def test_reshape_window_resizes_the_frames(recorder, glut_probe, tmp_path):
+    result = run(recorder, '--frames', 5, '--png', tmp_path / 'frames', glut_probe, '--', 20, 'reshape')
+    assert result.returncode == 0, result.stderr
+    assert '21 reshape 320 200' in probe_log(result)
+    sizes = [Image.open(tmp_path / 'frames' / ('frame-%05d.png' % k)).size for k in range(1, 6)]
+    assert sizes == [(160, 120)] * 3 + [(320, 200)] * 2
+
+
+# --- scripted input ----------------------------------------------------------------
+
+def test_input_reaches_the_callbacks(recorder, glut_probe, tmp_path):
+    script = tmp_path / 'input.txt'
+    script.write_text('\n'.join([
+        '# keys, then the mouse',
+        '2 key a',
+        '2 key A        # typed with Shift',
+        '3 keydown Left',
+        '3 keyup Left',
+        '3 key #',
+        '4 move 10 20   # into the window',
+        '4 press left 10 20',
+        '4 move 30 20',
+        '4 release left 40 20',
+        '5 move 500 20  # out of it',
+        '',
+    ]))
+    result = run(recorder, '--frames', 5, '--input', script, glut_probe)
+    assert result.returncode == 0, result.stderr
+    events = [line for line in probe_log(result)[1:] if 'timer' not in line]
+    assert events == [
+        '0 reshape 160 120', '0 visibility 1', '0 display 1',
+        # Input for frame k comes at frame k's time, just before it is drawn.
+        '1 keyboard 97 0 0 modifiers 0', '1 keyboard-up 97 0 0',
+        '1 keyboard 65 0 0 modifiers 1', '1 keyboard-up 65 0 0',
+        '1 display 2',
+        '21 special 100 0 0', '21 special-up 100 0 0',
+        '21 keyboard 35 0 0 modifiers 1', '21 keyboard-up 35 0 0',
+        '21 display 3',
+        # Into the window: an entry, then a move without a button; a press,
+        # moves with it held, and the release, where the pointer went first.
+        '41 entry 1', '41 passive 10 20',
+        '41 mouse 0 0 10 20', '41 motion 30 20', '41 motion 40 20', '41 mouse 0 1 40 20',
+        '41 display 4',
+        '61 entry 0',
+        '61 display 5',
+    ]
+
+
+def test_a_scripted_drag_turns_the_camera_as_a_real_one(recorder, scene_probe, tmp_path):
+    """100 pixels right from a press off the centre: azimuth 0 - 100 x 0.003,
+    rounded to float, bit for bit; the motion draws its frame at once."""
+    script = tmp_path / 'drag.txt'
+    script.write_text('3 press left 300 200\n3 move 400 200\n5 release left 400 200\n')
+    result = run(recorder, '--frames', 6, '--input', script, scene_probe, '--', 'angles')
+    assert result.returncode == 0, result.stderr
+    turned = '%08x' % struct.unpack('<I', struct.pack('<f', 0.0 - 100.0 * 0.003))[0]
+    assert turned == 'be99999a'
+    zero = '00000000'
+    assert probe_log(result) == [
+        'frame 1 azimuth %s elevation %s' % (zero, zero),
+        'frame 2 azimuth %s elevation %s' % (zero, zero),
+        'frame 3 azimuth %s elevation %s' % (turned, zero),  # drawn by the motion
+        'frame 4 azimuth %s elevation %s' % (turned, zero),
+        'frame 5 azimuth %s elevation %s' % (turned, zero),
+        'frame 6 azimuth %s elevation %s' % (turned, zero),
+    ]
+
+
+# --- the same bytes every time --------------------------------------------------------
+
+def record_face(recorder, viewer, folder):
+    result = run(recorder, '--frames', 60, '--gif', folder / 'face.gif', '--png', folder / 'frames', viewer)
+    assert result.returncode == 0, result.stderr
+    files = [folder / 'face.gif'] + sorted((folder / 'frames').iterdir())
+    return {f.name: f.read_bytes() for f in files}
+
+
+def test_same_bytes_twice_even_under_load(recorder, viewer, tmp_path):
+    (tmp_path / 'a').mkdir()
+    (tmp_path / 'b').mkdir()
+    first = record_face(recorder, viewer, tmp_path / 'a')
+    # Both cores busy for the second recording.
+    hogs = [subprocess.Popen(['/usr/bin/python3', '-c', 'while True: pass']) for _ in range(2)]
+    try:
+        second = record_face(recorder, viewer, tmp_path / 'b')
+    finally:
+        for hog in hogs:
+            hog.kill()
+            hog.wait()
+    assert len(first) == 61
+    assert first == second
+    # Negative control: the frames do differ from one another.
+    assert first['frame-00010.png'] != first['frame-00011.png']
+
+
+def gif_delays(path):
+    with Image.open(path) as gif:
+        delays = []
+        for index in range(gif.n_frames):
+            gif.seek(index)
+            delays.append(gif.info['duration'])
+    return delays
+
+
+@pytest.mark.parametrize('period', [20, 15, 33])
+def test_gif_delays_carry_the_period(recorder, glut_probe, tmp_path, period):
+    """Frame k (k >= 2) is drawn at 1 + (k - 2) x period ms and shown until the
+    next; hundredths are carried so the GIF lasts as long as the scene."""
+    gif = tmp_path / 'probe.gif'
+    frames = 40
+    result = run(recorder, '--frames', frames, '--gif', gif, glut_probe, '--', period)
+    assert result.returncode == 0, result.stderr
+    delays = gif_delays(gif)
+    # Frame 1 is shown for 1 ms, under half a hundredth: left out.
+    assert len(delays) == frames - 1
+    assert set(delays) <= {10 * (period // 10), 10 * (period // 10 + 1)}
+    last = 1 + (frames - 2) * period
+    assert sum(delays) == 10 * ((last + period + 5) // 10 - (1 + 5) // 10)
+
+
+# --- what goes wrong ------------------------------------------------------------------
+
+BAD_SCRIPTS = [
+    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press or release"),
+    ('x key a', "line 1: expected a frame number (1 or more) first, got 'x'"),
+    ('0 key a', "line 1: expected a frame number (1 or more) first, got '0'"),
+    ('# fine\n3 key', "line 2: 'key' needs a key: one printable character, or Left Right"),
+    ('3 key Shift', "line 1: 'key' needs a key: one printable character, or Left Right"),
+    ('3 move 10', "line 1: 'move' needs x and y: whole numbers of window pixels"),
+    ('3 press up 1 2', "line 1: 'press' needs a button (left, middle or right), then x and y, not 'up'"),
+    ('4 key a\n2 key b', 'line 2: frame 2 comes after frame 4: list the events in frame order'),
+    ('2 release left 1 1', 'line 1: release left, but left is not pressed'),
+    ('2 press left 1 1\n3 press left 2 2', 'line 2: press left, but left is already pressed (release it first)'),
+    ('2 keyup a', 'line 1: keyup a, but a is not down (keydown first)'),
+    ('2 key a extra', "line 1: unexpected 'extra' after the event (a comment starts with #)"),
+    ('200 key a', 'line 1: frame 200 is beyond --frames 100'),
+]
+
+
+@pytest.mark.parametrize('text, message', BAD_SCRIPTS, ids=[m.split(': ', 1)[1][:30] for _, m in BAD_SCRIPTS])
+def test_bad_input_script(recorder, viewer, tmp_path, text, message):
+    script = tmp_path / 'bad.txt'
+    script.write_text(text + '\n')
+    gif = tmp_path / 'out.gif'
+    result = run(recorder, '--input', script, '--gif', gif, viewer)
+    assert result.returncode == 2
+    assert 'quorvane-record: input script %s: %s' % (script, message) in result.stderr
+    assert not gif.exists()
+    assert os.listdir(tmp_path) == ['bad.txt']
+
+
+def test_bad_command_lines(recorder, viewer, tmp_path):
+    cases = [
+        (['--frames', '0', viewer], '--frames needs a whole number of frames, 1 or more'),
+        (['--shot', '101:%s' % (tmp_path / 'x.png'), viewer], 'frame 101 is beyond --frames 100'),
+        (['--size', '640', viewer], '--size needs WIDTHxHEIGHT'),
+        (['--input', tmp_path / 'missing.txt', viewer], 'cannot read the input script'),
+        (['--gif', tmp_path / 'no' / 'such' / 'x.gif', viewer], 'its folder %s does not exist' % (tmp_path / 'no' / 'such')),
+        (['--shot', '1:%s' % tmp_path, viewer], 'it is a folder'),
+        ([tmp_path / 'nothing'], 'no such program'),
+        ([viewer, 'extra'], "'extra' after PROGRAM: options go before it"),
+    ]
+    for args, message in cases:
+        result = run(recorder, *args)
+        assert result.returncode == 2, (args, result.stderr)
+        assert message in result.stderr, (args, result.stderr)
+    assert os.listdir(tmp_path) == []
+
+
+def test_frames_folder_with_other_files_is_left_alone(recorder, viewer, tmp_path):
+    folder = tmp_path / 'frames'
+    folder.mkdir()
+    (folder / 'notes.txt').write_text('mine')
+    result = run(recorder, '--frames', 2, '--png', folder, viewer)
+    assert result.returncode == 2
+    assert 'it holds notes.txt, which no recording wrote' in result.stderr
+    assert os.listdir(folder) == ['notes.txt']
+
+
+FAILURES = [
+    # (program args, extra recorder args, message)
+    (['/bin/true'], [], '/bin/true is not a viewer program: it ended with status 0 without opening a GLUT window'),
+    # The viewer's own report of a scene that threw, carried into the summary.
+    (['SCENE', '--', 'throw', '5'], [],
+     'exited with status 1 in frame 5: your scene threw std::runtime_error: the scene ran out of points'),
+    # An exception the viewer never sees: the C++ runtime's report.
+    (['SCENE', '--', 'terminate', '7'], [],
+     'died of SIGABRT (Aborted) in frame 7: the scene threw std::out_of_range: no point 12'),
+    (['SCENE', '--', 'hang', '3'], ['--timeout', '8'],
+     'frame 3 did not finish within 8 s (--timeout): the scene never returned, so the program was stopped'),
+    (['SCENE', '--', 'exit', '5'], [], 'ended after frame 4, before frame 100 (--frames)'),
+    (['PROBE', '--', '20', 'static'], [],
+     'after frame 1 the program waits with nothing to wake it (no timer, no idle callback, no redisplay), '
+     'so frame 2 never comes'),
+    (['PROBE', '--', '20', 'leave'], [], 'ended after frame 5, before frame 100 (--frames)'),
+    (['PROBE', '--', '20', 'teapot'], [], 'the program calls glutSolidTeapot, which the off-screen GLUT does not provide'),
+    (['PROBE', '--', '20', 'windows'], [], 'the program opens a second window; a recording has one window'),
+]
+
+
+@pytest.mark.parametrize('program, extra, message', FAILURES, ids=[' '.join(f[0]) for f in FAILURES])
+def test_failed_recordings_write_nothing(recorder, scene_probe, glut_probe, tmp_path, program, extra, message):
+    program = [{'SCENE': scene_probe, 'PROBE': glut_probe}.get(word, word) for word in program]
+    earlier = tmp_path / 'earlier.gif'
+    earlier.write_bytes(b'an earlier recording')
+    result = run(recorder, '--gif', earlier, '--png', tmp_path / 'frames', '--shot', '1:%s' % (tmp_path / 'one.png'),
+                 *(extra + program))
+    assert result.returncode == 1, result.stderr
+    assert message in result.stderr
+    # Nothing half written, and the earlier file as it was.
+    assert sorted(os.listdir(tmp_path)) == ['earlier.gif']
+    assert earlier.read_bytes() == b'an earlier recording'
+
+
+def test_modifiers_outside_an_input_callback(recorder, glut_probe):
+    """As freeglut: a warning on stderr, and 0."""
+    result = run(recorder, '--frames', 2, glut_probe, '--', 20, 'modifiers')
+    assert result.returncode == 0, result.stderr
+    assert '1 modifiers outside 0' in probe_log(result)
+    assert 'glutGetModifiers() called outside an input callback' in result.stderr
+
+
+def test_help(recorder):
+    result = run(recorder, '--help')
+    assert result.returncode == 0
+    assert result.stdout.startswith('usage: quorvane-record [--frames N]')
