@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include <quorvane/scene/bouncing_face.h>
 #include <quorvane/shell/viewer.h>
 
+#include "draw/font/font.h"
 #include "hand_frame.h"
 #include "pairs.h"
 #include "scene/bounce_state.h"
@@ -206,6 +208,32 @@ BENCHED void handSmoothMeshShaded(const SmoothMesh* mesh) {
     }
 }
 
+// Text as a careful person would draw the font's strokes for printable ASCII
+// and newlines, each stroke one strip of vertices straight from the table
+// (the same float steps as the toolkit's, so the calls match bit for bit).
+BENCHED void handText(float x, float y, float height, const char* text) {
+    using namespace detail;
+    const float scale = height / 21.0f;
+    int pen = 0, line = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        if (*c == '\n') {
+            pen = 0;
+            line += 32;
+            continue;
+        }
+        const int g = *c - 32;
+        for (int s = fontGlyphs[g].firstStroke; s < fontGlyphs[g + 1].firstStroke; ++s) {
+            glBegin(GL_LINE_STRIP);
+            for (int i = fontStrokes[s]; i < fontStrokes[s + 1]; ++i) {
+                glVertex3f(x + static_cast<float>(pen + fontPoints[i].x) * scale,
+                           y + static_cast<float>(fontPoints[i].y - line) * scale, 0.0f);
+            }
+            glEnd();
+        }
+        pen += fontGlyphs[g].advance;
+    }
+}
+
 // A second copy of handPolyline for the control row: the same code at
 // another address, timed the same way as every other row.
 BENCHED void handPolylineCopy(const Point3* p, int n) {
@@ -272,6 +300,15 @@ void registerAll() {
         addPair("draw/drawFlatMesh" + size, "hand", drawFlatMesh, handFlatMesh, static_cast<const FlatMesh*>(flat));
         addPair("draw/drawSmoothMeshShaded" + size, "hand", drawSmoothMeshShaded, handSmoothMeshShaded,
                 static_cast<const SmoothMesh*>(smooth));
+    }
+
+    // Text: a score, a sentence, and a paragraph of eight lines of it.
+    static const std::string sentence = "The quick brown fox jumps over the lazy dog.";
+    static std::string paragraph;
+    for (int line = 0; line < 8; ++line) paragraph += (line > 0 ? "\n" : "") + sentence;
+    for (const char* text : {"Score: 1234", sentence.c_str(), paragraph.c_str()}) {
+        addPair("draw/drawText/chars:" + std::to_string(std::strlen(text)), "hand", drawText, handText, -300.0f,
+                120.0f, 24.0f, text);
     }
 
     // Control: the same function against a copy of itself. How far this ratio

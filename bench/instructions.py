@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Counts the instructions each benchmark executes per iteration, under
 callgrind: a measure of the work each side does that neither machine load nor
 code placement moves.

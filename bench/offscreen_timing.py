@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Times the off-screen platform: quorvane-record running an unchanged viewer
 program for N frames (no outputs: each frame drawn and finished, as at a
 swap, not read back), against the same program linked with a minimal

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """One table of the benchmark rows at -O2 and -O3 side by side, from the
 folders scripts/bench.sh fills (OUT/O2, OUT/O3): each row's paired ratio
 (project / reference, the median over repetitions of the counter "ratio"),

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Times the running viewer against a hand-written GLUT program that draws the
 same frame on the same timer (hand_viewer), both unchanged, under one Xvfb.
 
@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests"))
-from xsession import Xvfb  # noqa: E402  the project's one way to start an X server
+from xsession import Xvfb, stop  # noqa: E402  the project's one way to start and stop an X server
 
 TITLES = {"viewer": "^Quorvane - Computer Science$", "hand": "^hand-written frame$"}
 
@@ -47,8 +47,7 @@ def stretch(program, title, shim, env, warmup, seconds):
         if proc.poll() is not None:
             raise SystemExit("%s ended early" % program)
     finally:
-        proc.kill()
-        proc.wait()
+        stop(proc)
     starts, draws, pending = [], [], None
     for line in open(log):
         kind, t = line.split()

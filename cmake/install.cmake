@@ -34,6 +34,8 @@ foreach(header ${quorvane_public_headers})
 endforeach()
 # What the checks' messages link to, with the pictures and pages it links to.
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The acknowledgements the text font's licence asks to go with its data.
+install(FILES draw/font/HERSHEY-LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # quorvane-record and the off-screen GLUT it preloads, and quorvane-scene-test
 # behind the package's quorvane_add_scene_test (Quorvane::record,
 # Quorvane::scene-test).

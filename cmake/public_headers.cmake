@@ -6,7 +6,7 @@ set(quorvane_public_headers
   quorvane.h
   geom/types.h geom/values.h geom/fmath.h geom/vector.h geom/matrix.h
   draw/draw.h draw/color.h draw/lines.h draw/polygons.h draw/points2d.h draw/ellipse.h draw/shapes.h
-  draw/mesh.h draw/mesh_builders.h
+  draw/mesh.h draw/mesh_builders.h draw/text.h
   scene/bouncing_face.h
   shell/viewer.h shell/axes.h shell/camera.h shell/frame.h shell/keys.h
 )

@@ -39,7 +39,7 @@ struct CheckedOperation {
 
     const char* name;
     bool outermost;
-    bool nonFiniteReported = false;  // one report per call, however many vertices
+    mutable bool nonFiniteReported = false;  // one report per call, however many vertices
 };
 
 // Reports a vertex or a normal with a NaN or infinite coordinate.

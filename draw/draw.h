@@ -11,4 +11,5 @@
 #include <quorvane/draw/points2d.h>
 #include <quorvane/draw/polygons.h>
 #include <quorvane/draw/shapes.h>
+#include <quorvane/draw/text.h>
 #include <quorvane/geom/types.h>

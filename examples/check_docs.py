@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Keeps the toolkit guides true to the code.
 
     check_docs.py ROOT

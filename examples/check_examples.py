@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Screenshot checks of the example programs (and of the consumer test's scene).
 
     check_examples.py PROGRAM NAME [--headless RECORDER]
@@ -17,12 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'e2e'))
 import harness as h  # noqa: E402
-from xsession import near  # noqa: E402
-
-try:
-    from PIL import Image  # only the headless checks read PNGs
-except ImportError:
-    Image = None
+from xsession import near, pictures  # noqa: E402
 
 SCALE = 0.942  # pixels per world unit in the z = 0 plane, head-on from 700 units
 
@@ -60,7 +55,7 @@ def painted(image, box, colour):
     x0, y0, x1, y1 = box
     for y in range(y0, y1):
         data[3 * (y * image.width + x0):3 * (y * image.width + x1)] = bytes(colour) * (x1 - x0)
-    return h.Image(image.width, image.height, bytes(data))
+    return h.Picture(image.width, image.height, data)
 
 
 def recoloured(image, old, new, tolerance=6):
@@ -69,7 +64,7 @@ def recoloured(image, old, new, tolerance=6):
     for i in range(0, len(data), 3):
         if bytes(data[i:i + 3]) in wanted:
             data[i:i + 3] = bytes(new)
-    return h.Image(image.width, image.height, bytes(data))
+    return h.Picture(image.width, image.height, data)
 
 
 def world_box(x0, y0, x1, y1):
@@ -207,6 +202,51 @@ def keys_follow(viewer, first):
     h.expect_failure(check_keys_after, first)
 
 
+# --- scoreboard ----------------------------------------------------------------
+
+TITLE_BLUE, COUNTER, TABLE = (38, 64, 153), (204, 38, 26), (26, 115, 51)
+TITLE_WIDTH = 337.14 * SCALE  # textWidth(40, "Scoreboard") in pixels
+
+
+def extent(image, colour, box):
+    """The leftmost and rightmost column in box holding colour, or None."""
+    x0, y0, x1, y1 = box
+    xs = [x for y in range(y0, y1) for x in range(x0, x1) if near(image.pixel(x, y), colour)]
+    return (min(xs), max(xs)) if xs else None
+
+
+def check_scoreboard(image):
+    # The title centred with textWidth, underlined as wide: the line is that
+    # long and centred, and the letters end a few pixels inside its ends
+    # (the side bearings of S and d).
+    line = extent(image, TITLE_BLUE, world_box(-200, 137, 200, 133))
+    letters = extent(image, TITLE_BLUE, world_box(-200, 195, 200, 145))
+    h.check(line is not None and letters is not None, 'no title or no underline')
+    h.check(abs(line[1] - line[0] - TITLE_WIDTH) <= 3, 'the underline is %d pixels long, not %.0f'
+            % (line[1] - line[0], TITLE_WIDTH))
+    h.check(abs(line[0] + line[1] - 2 * 320) <= 4, 'the title is not centred: underline from %d to %d' % line)
+    h.check(line[0] <= letters[0] <= line[0] + 10 and line[1] - 10 <= letters[1] <= line[1],
+            'the title runs from %d to %d, not within its underline %d to %d' % (letters + line))
+    at_least(image, COUNTER, 250, 'the frame counter', world_box(-330, -145, 330, -205))
+    at_least(image, TABLE, 150, 'the table', world_box(55, 110, 200, 20))
+    check_axes(image)
+
+
+def wrong_scoreboard(image):
+    yield painted(image, world_box(60, 195, 200, 145), h.CLEAR)  # the title cut short: off centre
+    yield recoloured(image, COUNTER, h.CLEAR)                     # no counter
+
+
+def counter_crop(image):
+    box = world_box(-330, -145, 330, -205)
+    return [image.pixel(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])]
+
+
+def counter_counts(viewer, first):
+    second = viewer.wait_changed(first)
+    h.check(counter_crop(second) != counter_crop(first), 'the frame counter did not change')
+
+
 # --- your_scene (the pinwheel) -------------------------------------------------
 
 BLADES = ((217, 38, 38), (242, 217, 26), (38, 153, 64), (38, 77, 217))
@@ -245,7 +285,7 @@ def wrong_consumer(image):
 # --- headless: the frames from quorvane-record -------------------------------------
 
 def recorded(recorder, program, frames, script=''):
-    """{frame: Image} for the frames asked for, recorded headless."""
+    """{frame: Picture} for the frames asked for, recorded headless."""
     with tempfile.TemporaryDirectory() as folder:
         args = [recorder, '--frames', str(max(frames))]
         if script:
@@ -256,17 +296,17 @@ def recorded(recorder, program, frames, script=''):
             args += ['--shot', '%d:%s/frame-%d.png' % (frame, folder, frame)]
         result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120)
         h.check(result.returncode == 0, 'quorvane-record failed: %s' % result.stderr)
-        pictures = {}
-        for frame in frames:
-            with Image.open('%s/frame-%d.png' % (folder, frame)) as picture:
-                rgb = picture.convert('RGB')
-                pictures[frame] = h.Image(rgb.width, rgb.height, rgb.tobytes())
-        return pictures
+        return {frame: pictures.read('%s/frame-%d.png' % (folder, frame)) for frame in frames}
 
 
 def lit_mesh_turns_headless(recorder, program, first):
     later = recorded(recorder, program, [30])[30]
     h.check(cube_shades(later) != cube_shades(first), 'the cube did not turn by frame 30')
+
+
+def counter_counts_headless(recorder, program, first):
+    later = recorded(recorder, program, [6])[6]
+    h.check(counter_crop(later) != counter_crop(first), 'the frame counter did not change by frame 6')
 
 
 def keys_follow_headless(recorder, program, first):
@@ -283,6 +323,7 @@ SCENES = {
     'lit_mesh': (check_lit_mesh, wrong_lit_mesh, lit_mesh_turns, lit_mesh_turns_headless),
     'point_lists': (check_point_lists, wrong_point_lists, None, None),
     'keys_and_pace': (check_keys_start, wrong_keys, keys_follow, keys_follow_headless),
+    'scoreboard': (check_scoreboard, wrong_scoreboard, counter_counts, counter_counts_headless),
     'your_scene': (check_pinwheel, wrong_pinwheel, None, None),
     'consumer': (check_consumer, wrong_consumer, None, None),
 }
@@ -291,7 +332,7 @@ SCENES = {
 def rejects_wrong_pictures(check, wrong, first):
     # Negative controls: the same check rejects an empty window and
     # pictures with one thing wrong.
-    h.expect_failure(check, h.Image.filled(first.width, first.height, h.CLEAR))
+    h.expect_failure(check, h.Picture.filled(first.width, first.height, h.CLEAR))
     for picture in wrong(first):
         h.expect_failure(check, picture)
 

@@ -1,9 +1,9 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the seed corpus of each fuzz target into fuzz/corpus/<target>/.
 
 Each seed is a small, meaningful input in the target's layout (see the comment
 at the top of each *_fuzz.cpp); the fuzzer mutates from there. Run it again
-after changing a layout: python3 fuzz/make_seeds.py
+after changing a layout: fuzz/make_seeds.py
 """
 import math
 import os

@@ -35,11 +35,11 @@ for level in O2 O3; do
       --benchmark_out="$out/$level/$bench.json" --benchmark_out_format=json >/dev/null
   done
   echo "== -$level viewer and hand-written program under Xvfb" >&2
-  python3 "$root/bench/viewer_timing.py" "$build/quorvane" "$build/bench/hand_viewer" \
+  /usr/bin/python3 "$root/bench/viewer_timing.py" "$build/quorvane" "$build/bench/hand_viewer" \
     "$build/bench/quorvane_timing_shim.so" "$out/$level/viewer.json" \
     --rounds "${VIEWER_ROUNDS:-4}" --seconds "${VIEWER_SECONDS:-5}" >/dev/null
   echo "== -$level off-screen: quorvane-record against a minimal off-screen GLUT, and a 500-frame GIF" >&2
-  python3 "$root/bench/offscreen_timing.py" "$build/offscreen/quorvane-record" "$build/quorvane" \
+  /usr/bin/python3 "$root/bench/offscreen_timing.py" "$build/offscreen/quorvane-record" "$build/quorvane" \
     "$build/examples/lit_mesh" "$build/bench/viewer_minimal_glut" "$build/bench/lit_mesh_minimal_glut" \
     "$out/$level/offscreen.json" --rounds "${OFFSCREEN_ROUNDS:-7}" >/dev/null
 done
@@ -47,7 +47,7 @@ echo "load after: $(cat /proc/loadavg)" | tee -a "$out/machine.txt"
 
 for level in O2 O3; do
   echo "== -$level instructions per iteration under callgrind" >&2
-  python3 "$root/bench/instructions.py" "$out/$level/instructions.json" \
+  /usr/bin/python3 "$root/bench/instructions.py" "$out/$level/instructions.json" \
     "$root/build-bench/$level/bench/bench_math" "$root/build-bench/$level/bench/bench_draw" >/dev/null
 done
 
@@ -58,5 +58,5 @@ for bench in math draw frame; do
     grep -E '^(Comparing|Benchmark|---)|_median '
 done >"$out/O2-to-O3.txt"
 
-python3 "$root/bench/table.py" "$out"
+/usr/bin/python3 "$root/bench/table.py" "$out"
 echo "raw results: $out"

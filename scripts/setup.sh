@@ -3,8 +3,10 @@
 #   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools,
 #                   and Mesa's EGL, libpng and giflib for quorvane-record
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
+#                   (hershey-fonts-data: the font file the committed text font is checked against)
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
-#   setup.sh web    CMake, Emscripten and headless Chromium for the browser build
+#   setup.sh web    CMake, Emscripten, headless Chromium and the browser driver's
+#                   Python libraries for the browser build
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
@@ -20,6 +22,7 @@ test_packages=(
   clang libclang-rt-dev libosmesa6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   python3 python3-pytest python3-pil valgrind
+  hershey-fonts-data
 )
 # The benchmark command's comparison: compare.py (libbenchmark-tools) imports
 # scipy without depending on it.
@@ -27,9 +30,10 @@ bench_packages=(
   libbenchmark-tools python3-scipy
 )
 # The browser build and its tests: Emscripten (with Debian's node.js) builds
-# the pages, Chromium shows them headless.
+# the pages, Chromium shows them headless, web/browser.py drives it over a
+# WebSocket and reads its pictures.
 web_packages=(
-  cmake python3 emscripten chromium
+  cmake python3 python3-websocket python3-pil emscripten chromium
 )
 
 case "${1:-}" in
@@ -42,6 +46,7 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue  # named by two modes
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

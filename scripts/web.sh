@@ -48,20 +48,23 @@ else
 fi
 
 browser_py="$root/web/browser.py"
+# Debian's Python, which sees python3-websocket and python3-pil, whatever
+# python3 comes first on PATH.
+python=/usr/bin/python3
 case "$mode" in
   screenshot)
-    /usr/bin/python3 "$browser_py" screenshot "$build" "$shot" "$page"
+    "$python" "$browser_py" screenshot "$build" "$shot" "$page"
     echo "$shot"
     ;;
   serve)
     echo "page: $page" >&2
-    exec /usr/bin/python3 "$browser_py" serve "$build" $port
+    exec "$python" "$browser_py" serve "$build" $port
     ;;
   open)
     server=""
     stop_server() { [ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true; }
     trap stop_server EXIT
-    coproc SERVE { exec /usr/bin/python3 "$browser_py" serve "$build" $port; }
+    coproc SERVE { exec "$python" "$browser_py" serve "$build" $port; }
     server=$SERVE_PID
     read -r address <&"${SERVE[0]}"
     echo "$address"

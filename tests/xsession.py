@@ -3,17 +3,23 @@ reliability tests (each folder's harness.py puts this folder on sys.path).
 
 Everything started here (the X server, the viewer, xdotool, import) is stopped
 again by its process id, also when a check fails, and is asked to die with
-this process (PR_SET_PDEATHSIG) in case ctest's timeout kills the test before
-its cleanup runs.
+this process (scripts/processes.py) in case ctest's timeout kills the test
+before its cleanup runs. Screenshots are read by scripts/pictures.py.
 """
 
-import ctypes
 import os
 import select
-import signal
 import subprocess
+import sys
 import tempfile
 import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+# Re-exported: the tests reach these through this module.
+import pictures  # noqa: E402
+from pictures import Picture  # noqa: E402,F401
+from processes import die_with_parent, stop  # noqa: E402,F401
 
 TITLE = "Quorvane - Computer Science"
 WIDTH, HEIGHT = 640, 480
@@ -26,13 +32,6 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 GREY = (128, 128, 128)    # the axes
 
-_PR_SET_PDEATHSIG = 1
-
-
-def die_with_parent():
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
 
 class CheckFailed(AssertionError):
     pass
@@ -41,75 +40,6 @@ class CheckFailed(AssertionError):
 def check(condition, message):
     if not condition:
         raise CheckFailed(message)
-
-
-def stop(process, grace=3.0):
-    """Stops a child by its pid: SIGTERM, then SIGKILL after grace seconds."""
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
-# --- images -----------------------------------------------------------------
-
-class Image:
-    """An RGB picture, 8 bits a channel, rows from the top."""
-
-    def __init__(self, width, height, data):
-        self.width, self.height, self.data = width, height, data
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.data[i:i + 3])
-
-    def crop(self, x, y, w, h):
-        rows = [self.data[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + w)]
-                for r in range(h)]
-        return Image(w, h, b"".join(rows))
-
-    def save_ppm(self, path):
-        with open(path, "wb") as f:
-            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + self.data)
-
-    def __eq__(self, other):
-        return (self.width, self.height, self.data) == (other.width, other.height, other.data)
-
-    @staticmethod
-    def filled(width, height, colour):
-        return Image(width, height, bytes(colour) * (width * height))
-
-
-def parse_ppm(blob):
-    """Parses a binary PPM (P6), 8 or 16 bits a channel, into an Image."""
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while blob[pos:pos + 1].isspace():
-            pos += 1
-        if blob[pos:pos + 1] == b"#":
-            pos = blob.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not blob[end:end + 1].isspace():
-            end += 1
-        fields.append(blob[pos:end])
-        pos = end
-    pos += 1  # exactly one whitespace byte before the samples
-    check(fields[0] == b"P6", "not a binary PPM: %r" % fields[0])
-    width, height, maxval = (int(f) for f in fields[1:])
-    if maxval < 256:
-        data = blob[pos:pos + 3 * width * height]
-        if maxval != 255:
-            data = bytes(v * 255 // maxval for v in data)
-    else:
-        raw = blob[pos:pos + 6 * width * height]
-        data = bytes((raw[i] << 8 | raw[i + 1]) * 255 // maxval for i in range(0, len(raw), 2))
-    check(len(data) == 3 * width * height, "PPM is cut short")
-    return Image(width, height, data)
 
 
 _palettes = {}
@@ -131,7 +61,7 @@ def near(colour, expected, tolerance=6):
 
 # --- the X server -----------------------------------------------------------
 
-LAUNCHER = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scripts", "xvfb.sh")
+LAUNCHER = os.path.join(ROOT, "scripts", "xvfb.sh")
 
 
 class Xvfb:
@@ -188,10 +118,13 @@ class Xvfb:
         return self.run("xdotool", *args, timeout=timeout).stdout.decode()
 
     def shot(self, window, timeout=20):
-        """Screenshot of one window (or "root") as an Image."""
+        """Screenshot of one window (or "root") as a Picture."""
         blob = self.run("import", "-window", window, "-depth", "8", "ppm:-",
                         timeout=timeout).stdout
-        return parse_ppm(blob)
+        try:
+            return pictures.decode(blob, "the screenshot of %s" % window)
+        except pictures.PictureError as error:
+            raise CheckFailed(str(error)) from None
 
 
 # --- the viewer -------------------------------------------------------------
@@ -274,5 +207,5 @@ class Viewer:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def shot(self):
-        """The window's pixels as an Image."""
+        """The window's pixels as a Picture."""
         return self.x.shot(self.window)

@@ -1,26 +1,43 @@
+#!/usr/bin/python3
 """The web build's pages in a real browser: a local HTTP server for a build
-folder, headless Chromium driven through the DevTools protocol, and PNG
-pictures decoded into pixel rows. Used by scripts/web.sh and the browser tests.
+folder and headless Chromium driven through the DevTools protocol. Used by
+scripts/web.sh and the browser tests.
 
-    python3 web/browser.py screenshot BUILD_DIR OUT.png [PAGE]
-    python3 web/browser.py serve BUILD_DIR [PORT]
-    python3 web/browser.py measure BUILD_DIR [SECONDS]   frame times, in real time
+    web/browser.py screenshot BUILD_DIR OUT.png [PAGE] [--budget MS] [--timeout S]
+    web/browser.py serve BUILD_DIR [PORT]
+    web/browser.py measure BUILD_DIR [PAGE] [--seconds S]   frame times, in real time
+
+PAGE is a page of BUILD_DIR: index.html, or the folder's only page when it
+has no index.html. A screenshot runs the page for MS milliseconds of its own
+time (2000), on virtual time, and gives it S seconds of real time (30) for
+that; a page too slow for that is told so and its picture saved as it is.
+Needs Debian's Python with python3-websocket and python3-pil
+(scripts/setup.sh web).
 """
-import base64
-import json
-import os
-import re
-import shutil
-import signal
-import socket
-import struct
-import subprocess
 import sys
-import tempfile
-import time
-import urllib.request
-import urllib.parse
-import zlib
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+
+import argparse  # noqa: E402
+import base64  # noqa: E402
+import json  # noqa: E402
+import os  # noqa: E402
+import shutil  # noqa: E402
+import signal  # noqa: E402
+import socket  # noqa: E402
+import subprocess  # noqa: E402
+import tempfile  # noqa: E402
+import time  # noqa: E402
+import urllib.request  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scripts"))
+try:
+    import websocket
+except ImportError:  # a Python without Debian's packages (a pyenv shim, say)
+    raise SystemExit("browser.py needs python3-websocket: run it with /usr/bin/python3 "
+                     "after scripts/setup.sh web")
+import pictures  # noqa: E402
+import processes  # noqa: E402
 
 # Chromium with nothing that would reach the network or a GPU; as root it
 # runs without its sandbox. SwiftShader draws WebGL in software.
@@ -34,8 +51,19 @@ CHROMIUM_FLAGS = [
 ]
 # Room for the page: heading, 640 x 480 canvas, one line of help.
 WINDOW_SIZE = (672, 580)
-# How long, in real time, input events sent to a page may take to reach it.
+# Real seconds any one exchange with Chromium may take before it counts as stuck.
+REPLY_SECONDS = 60
+# Real seconds a page that overran its screenshot's budget has to end its frame.
+STUCK_SECONDS = 15
+# Real seconds input events sent to a page may take to reach it.
 PENDING_INPUT_SECONDS = 15
+
+# Only 127.0.0.1 is ever asked: no proxy from the environment may come between.
+_local = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
+
+class BrowserError(Exception):
+    """An ordinary failure, told to the user in one line."""
 
 
 def chromium_path():
@@ -48,35 +76,54 @@ def free_port():
         return s.getsockname()[1]
 
 
+def find_page(folder, page=None):
+    """The page to open, relative to folder (a query may follow it): page as
+    given, else index.html, else the folder's only page."""
+    if not os.path.isdir(folder):
+        raise BrowserError("no folder %s (scripts/web.sh builds the pages into build-web/)" % folder)
+    if page is None:
+        pages = sorted(f for f in os.listdir(folder) if f.endswith(".html"))
+        if "index.html" in pages or len(pages) != 1:
+            page = "index.html"
+        else:
+            page = pages[0]
+    if os.path.isabs(page):  # a page named by its own path must lie in the folder served
+        inside = os.path.relpath(page, os.path.abspath(folder))
+        if inside.startswith(".."):
+            raise BrowserError("%s is not in %s, the folder served" % (page, folder))
+        page = inside
+    if not os.path.isfile(os.path.join(folder, page.split("?")[0].split("#")[0])):
+        found = sorted(f for f in os.listdir(folder) if f.endswith(".html"))
+        raise BrowserError("no page %s in %s (pages there: %s)"
+                           % (page, folder, ", ".join(found) or "none"))
+    return page
+
+
 class Server:
     """python3 -m http.server on 127.0.0.1 for one folder, started and stopped by process id."""
 
     def __init__(self, folder, port=None):
+        if not os.path.isdir(folder):
+            raise BrowserError("no folder %s to serve" % folder)
         self.port = port or free_port()
         self.process = subprocess.Popen(
             [sys.executable, "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
              "--directory", folder],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=processes.die_with_parent)
         self.url = "http://127.0.0.1:%d/" % self.port
-        deadline = time.time() + 10
+        deadline = time.monotonic() + 10
         while True:
             try:
                 with socket.create_connection(("127.0.0.1", self.port), timeout=1):
                     return
             except OSError:
-                if self.process.poll() is not None or time.time() > deadline:
+                if self.process.poll() is not None or time.monotonic() > deadline:
                     self.stop()
-                    raise RuntimeError("the HTTP server did not start on port %d" % self.port)
+                    raise BrowserError("the HTTP server did not start on port %d" % self.port)
                 time.sleep(0.05)
 
     def stop(self):
-        if self.process.poll() is None:
-            os.kill(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.kill(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+        processes.stop(self.process, grace=5)
 
     def __enter__(self):
         return self
@@ -106,112 +153,59 @@ window.quorvaneFrames = 0;
 """
 
 
-class WebSocket:
-    """The client side of a WebSocket (RFC 6455), enough for the DevTools
-    protocol: text messages, masked as a client must, fragments joined."""
-
-    def __init__(self, url, timeout):
-        parts = urllib.parse.urlparse(url)
-        self.sock = socket.create_connection((parts.hostname, parts.port), timeout=timeout)
-        key = base64.b64encode(os.urandom(16)).decode()
-        self.sock.sendall(("GET %s HTTP/1.1\r\nHost: %s:%d\r\nUpgrade: websocket\r\n"
-                           "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\n"
-                           "Sec-WebSocket-Version: 13\r\n\r\n"
-                           % (parts.path, parts.hostname, parts.port, key)).encode())
-        response = b""
-        while b"\r\n\r\n" not in response:
-            chunk = self.sock.recv(4096)
-            if not chunk:
-                raise ConnectionError("the WebSocket handshake was cut off")
-            response += chunk
-        head, self.buffer = response.split(b"\r\n\r\n", 1)
-        if b" 101 " not in head.split(b"\r\n")[0]:
-            raise ConnectionError("WebSocket refused: %r" % head[:100])
-
-    def _read(self, n):
-        while len(self.buffer) < n:
-            chunk = self.sock.recv(1 << 16)
-            if not chunk:
-                raise ConnectionError("the WebSocket closed")
-            self.buffer += chunk
-        data, self.buffer = self.buffer[:n], self.buffer[n:]
-        return data
-
-    def send(self, text):
-        payload = text.encode()
-        n = len(payload)
-        if n < 126:
-            head = struct.pack(">BB", 0x81, 0x80 | n)
-        elif n < 1 << 16:
-            head = struct.pack(">BBH", 0x81, 0x80 | 126, n)
-        else:
-            head = struct.pack(">BBQ", 0x81, 0x80 | 127, n)
-        mask = os.urandom(4)
-        self.sock.sendall(head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
-
-    def recv(self):
-        message = b""
-        while True:
-            first, second = self._read(2)
-            n = second & 0x7F
-            if n == 126:
-                n = struct.unpack(">H", self._read(2))[0]
-            elif n == 127:
-                n = struct.unpack(">Q", self._read(8))[0]
-            payload = self._read(n)
-            opcode = first & 0x0F
-            if opcode == 8:
-                raise ConnectionError("the WebSocket closed")
-            if opcode in (0, 1, 2):
-                message += payload
-                if first & 0x80:
-                    return message.decode()
-            # ping and pong frames carry nothing the protocol needs
-
-    def close(self):
-        self.sock.close()
-
-
 class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol.
-    Collects console errors and uncaught exceptions in `errors`."""
+    Collects console errors and uncaught exceptions in `errors`. Every wait
+    for Chromium is bounded and ends in a BrowserError."""
 
     def __init__(self, flags=()):
         """flags: more Chromium command-line flags, for a test that needs them."""
+        chromium = chromium_path()
+        if chromium is None:
+            raise BrowserError("Chromium is not installed (scripts/setup.sh web installs it)")
         self.profile = tempfile.mkdtemp(prefix="quorvane-chromium-")
+        self.ws = None
         port = free_port()
         self.process = subprocess.Popen(
-            [chromium_path()] + CHROMIUM_FLAGS + list(flags) + [
+            [chromium] + CHROMIUM_FLAGS + list(flags) + [
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=%d" % port,
                 "--window-size=%d,%d" % WINDOW_SIZE, "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=processes.die_with_parent)
         self.errors = []
         self.next_id = 0
         self.pending = set()  # input events sent, not yet handled by the page
         try:
-            self.ws = WebSocket(self._page_socket(port), timeout=60)
+            # Chromium refuses a DevTools connection that names an origin.
+            self.ws = websocket.create_connection(self._page_socket(port), timeout=REPLY_SECONDS,
+                                                  suppress_origin=True)
             self.call("Runtime.enable")
             self.call("Log.enable")
             self.call("Page.enable")
             # The page's own size, whatever the headless window around it.
             self.call("Emulation.setDeviceMetricsOverride", width=WINDOW_SIZE[0],
                       height=WINDOW_SIZE[1], deviceScaleFactor=1, mobile=False)
-        except Exception:
+        except (OSError, websocket.WebSocketException) as error:
+            self.close()
+            raise BrowserError("could not talk to Chromium: %s" % error) from None
+        except BaseException:
             self.close()
             raise
 
     def _page_socket(self, port):
-        deadline = time.time() + 30
+        deadline = time.monotonic() + 30
         while True:
             try:
-                with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=2) as r:
+                with _local.open("http://127.0.0.1:%d/json/list" % port, timeout=2) as r:
                     pages = [t for t in json.load(r) if t.get("type") == "page"]
                 if pages:
                     return pages[0]["webSocketDebuggerUrl"]
-            except OSError:
+            except (OSError, ValueError):
                 pass
-            if self.process.poll() is not None or time.time() > deadline:
-                raise RuntimeError("Chromium did not open its DevTools port")
+            if self.process.poll() is not None:
+                raise BrowserError("Chromium ended (status %d) before opening its DevTools port"
+                                   % self.process.returncode)
+            if time.monotonic() > deadline:
+                raise BrowserError("Chromium did not open its DevTools port within 30 s")
             time.sleep(0.1)
 
     def _note(self, message):
@@ -224,63 +218,103 @@ class Browser:
             details = params.get("exceptionDetails", {})
             self.errors.append("exception: %s" % details.get("exception", {}).get(
                 "description", details.get("text")))
-        elif method == "Log.entryAdded" and params.get("entry", {}).get("level") == "error":
-            self.errors.append("log: %s" % params["entry"].get("text"))
+        elif (method == "Log.entryAdded" and params.get("entry", {}).get("level") == "error"
+              # the browser's own request for an icon, made for any page without one
+              and not params["entry"].get("url", "").endswith("/favicon.ico")):
+            entry = params["entry"]
+            self.errors.append("log: %s%s" % (entry.get("text"), " (%s)" % entry["url"] if entry.get("url") else ""))
 
-    def _wait(self, predicate):
+    def _wait(self, predicate, seconds, what):
+        """The first message that satisfies predicate, within seconds of real
+        time; a BrowserError naming what was awaited otherwise."""
+        deadline = time.monotonic() + seconds
         while True:
-            message = json.loads(self.ws.recv())
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise BrowserError("no %s from Chromium within %g s" % (what, seconds))
+            self.ws.settimeout(left)
+            try:
+                message = json.loads(self.ws.recv())
+            except websocket.WebSocketTimeoutException:
+                raise BrowserError("no %s from Chromium within %g s" % (what, seconds)) from None
+            except (OSError, websocket.WebSocketException):
+                raise BrowserError("Chromium closed the connection while waiting for %s" % what) from None
             self._note(message)
             if predicate(message):
                 return message
 
     def send(self, method, **params):
         self.next_id += 1
-        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        try:
+            self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        except (OSError, websocket.WebSocketException):
+            raise BrowserError("Chromium closed the connection before %s" % method) from None
         return self.next_id
 
-    def call(self, method, **params):
+    def call(self, method, seconds=REPLY_SECONDS, **params):
         my_id = self.send(method, **params)
-        reply = self._wait(lambda m: m.get("id") == my_id)
+        reply = self._wait(lambda m: m.get("id") == my_id, seconds, "reply to " + method)
         if "error" in reply:
-            raise RuntimeError("%s: %s" % (method, reply["error"]))
+            raise BrowserError("%s: %s" % (method, reply["error"].get("message", reply["error"])))
         return reply.get("result", {})
 
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+    def evaluate(self, expression, seconds=REPLY_SECONDS):
+        result = self.call("Runtime.evaluate", seconds, expression=expression, returnByValue=True)
         return result.get("result", {}).get("value")
 
-    def open(self, url, budget_ms):
-        """Loads url with the frame counter in place and runs it for budget_ms
-        of virtual time: timers fire in order and without real delays, so the
-        number of frames drawn depends on the budget alone."""
+    def load(self, url):
+        """Navigates to url with the frame counter in place and virtual time
+        paused: the page has not run yet."""
         self.call("Page.addScriptToEvaluateOnNewDocument", source=PAGE_PROBE)
         self.call("Emulation.setVirtualTimePolicy", policy="pause")
-        self.call("Page.navigate", url=url)
+        reply = self.call("Page.navigate", url=url)
+        if reply.get("errorText"):
+            raise BrowserError("%s did not load: %s" % (url, reply["errorText"]))
+
+    def run(self, budget_ms, seconds):
+        """Runs the page for budget_ms of virtual time: timers fire in order
+        and without real delays, so the number of frames drawn depends on the
+        budget alone. False if that took more than seconds of real time; the
+        page then goes on using what is left of the budget."""
         self.call("Emulation.setVirtualTimePolicy", policy="pauseIfNetworkFetchesPending",
                   budget=budget_ms)
-        self._wait(lambda m: m.get("method") == "Emulation.virtualTimeBudgetExpired")
+        try:
+            self._wait(lambda m: m.get("method") == "Emulation.virtualTimeBudgetExpired", seconds,
+                       "end of %d ms of page time" % budget_ms)
+        except BrowserError:
+            if self.process.poll() is not None:
+                raise
+            return False
+        return True
+
+    def open(self, url, budget_ms, seconds=REPLY_SECONDS):
+        """Loads url and runs it for budget_ms of virtual time (see run)."""
+        self.load(url)
+        if not self.run(budget_ms, seconds):
+            raise BrowserError("%s did not run %d ms of its time within %g s: it draws too slowly"
+                               % (url, budget_ms, seconds))
 
     def advance(self, budget_ms):
         """Runs the page for budget_ms more of virtual time, then pauses it.
         Input events sent before are handled by then."""
-        self._run(budget_ms)
+        self._advance(budget_ms)
         # Chromium hands a mouse move to the page with the next animation
         # frame, and a frame comes only while virtual time runs, on the real
         # clock's beat (or after its own 5 s of waiting): a move still on its
         # way gets more virtual time in small steps, bounded in real time.
         extra = 0
-        deadline = time.time() + PENDING_INPUT_SECONDS
-        while self.pending and time.time() < deadline:
-            self._run(20)
+        deadline = time.monotonic() + PENDING_INPUT_SECONDS
+        while self.pending and time.monotonic() < deadline:
+            self._advance(20)
             extra += 20
         if self.pending:
-            raise RuntimeError("input events not handled after %d ms of page time and %d s"
+            raise BrowserError("input events not handled after %d ms of page time and %d s"
                                % (budget_ms + extra, PENDING_INPUT_SECONDS))
 
-    def _run(self, budget_ms):
+    def _advance(self, budget_ms):
         self.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget_ms)
-        self._wait(lambda m: m.get("method") == "Emulation.virtualTimeBudgetExpired")
+        self._wait(lambda m: m.get("method") == "Emulation.virtualTimeBudgetExpired", REPLY_SECONDS,
+                   "end of %d ms of page time" % budget_ms)
 
     def frames(self):
         return self.evaluate("window.quorvaneFrames")
@@ -295,7 +329,17 @@ class Browser:
         """The canvas's last frame, read from the page. (A screenshot would
         wait for the page's next frame, which paused virtual time never brings.)"""
         url = self.evaluate("document.getElementById('canvas').toDataURL('image/png')")
-        return decode_png(base64.b64decode(url.split(",", 1)[1]))
+        return pictures.decode(base64.b64decode(url.split(",", 1)[1]), "the canvas")
+
+    def screenshot_png(self, seconds=REPLY_SECONDS):
+        """What the window shows, as PNG bytes. The screenshot waits for the
+        page's next frame, so the page is given virtual time until it comes."""
+        my_id = self.send("Page.captureScreenshot", format="png")
+        self.send("Emulation.setVirtualTimePolicy", policy="advance")
+        reply = self._wait(lambda m: m.get("id") == my_id, seconds, "screenshot")
+        if "error" in reply:
+            raise BrowserError("screenshot: %s" % reply["error"].get("message", reply["error"]))
+        return base64.b64decode(reply["result"]["data"])
 
     # Input events are sent without waiting: Chromium hands mouse moves to the
     # page with its next animation frame, which comes once advance() lets
@@ -319,21 +363,18 @@ class Browser:
         for kind in kinds:
             self.pending.add(self.send(
                 "Input.dispatchKeyEvent", type=kind if text or kind != "keyDown" else "rawKeyDown",
-                key=text or code, code=code, text=text if kind == "keyDown" else "",
+                key=text or code, code=code,
+                text=text if kind == "keyDown" else "",
                 windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code))
 
     def close(self):
         try:
-            if getattr(self, "ws", None):
+            if self.ws is not None:
                 self.ws.close()
+        except (OSError, websocket.WebSocketException):
+            pass  # Chromium is stopped next in any case
         finally:
-            if self.process.poll() is None:
-                os.kill(self.process.pid, signal.SIGTERM)
-                try:
-                    self.process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    os.kill(self.process.pid, signal.SIGKILL)
-                    self.process.wait()
+            processes.stop(self.process, grace=10)
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
@@ -343,91 +384,42 @@ class Browser:
         self.close()
 
 
-class Picture:
-    """An RGB picture: rows top first, pixel(x, y) an (r, g, b) tuple."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.rgb[i:i + 3])
-
-
-def decode_png(data):
-    """Decodes an 8-bit RGB or RGBA, non-interlaced PNG (what Chromium writes)."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, chunks, header = 8, [], None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            chunks.append(body)
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        raise ValueError("unsupported PNG layout")
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(b"".join(chunks))
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    rgb = bytearray()
-    for line in rows:
-        if channels == 3:
-            rgb += line
-        else:
-            for x in range(width):
-                rgb += line[4 * x:4 * x + 3]
-    return Picture(width, height, rgb)
-
-
-def read_ppm(path):
-    """Reads a binary PPM (P6, maxval 255)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-    width, height = int(match.group(1)), int(match.group(2))
-    return Picture(width, height, bytearray(data[match.end():match.end() + 3 * width * height]))
-
-
-def save_page_screenshot(build_dir, out_path, page="index.html", budget_ms=1000):
-    """Serves build_dir and has headless Chromium open the page, run it for
-    budget_ms of virtual time and save what the window shows to out_path.
-    (Chromium 156 never finished a screenshot of the viewer's page with a
-    budget of 1500 or 2000 ms here; 1000 ms takes about 18 s.)"""
-    profile = tempfile.mkdtemp(prefix="quorvane-chromium-")
-    try:
-        with Server(build_dir) as server:
-            subprocess.run(
-                [chromium_path()] + CHROMIUM_FLAGS + [
-                    "--user-data-dir=" + profile, "--window-size=%d,%d" % WINDOW_SIZE,
-                    "--virtual-time-budget=%d" % budget_ms, "--screenshot=" + os.path.abspath(out_path),
-                    server.url + page],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
+def save_page_screenshot(build_dir, out_path, page=None, budget_ms=2000, seconds=30):
+    """Serves build_dir, has headless Chromium open the page and run it for
+    budget_ms of its own time (at most seconds of real time) and saves what
+    the window shows to out_path. Returns a warning for a slow page, or None."""
+    page = find_page(build_dir, page)
+    out_folder = os.path.dirname(os.path.abspath(out_path))
+    if not os.path.isdir(out_folder):
+        raise BrowserError("no folder %s for the screenshot" % out_folder)
+    warning = None
+    with Server(build_dir) as server, Browser() as browser:
+        started = time.monotonic()
+        browser.load(server.url + page)
+        on_time = browser.run(budget_ms, seconds)
+        # A page too slow for its budget is still running: what it shows must
+        # come within a bounded time all the same.
+        wait = REPLY_SECONDS if on_time else STUCK_SECONDS
+        try:
+            page_ms, frames = browser.evaluate("[performance.now(), window.quorvaneFrames || 0]", wait)
+            errors = list(browser.errors)  # not the window's own requests for the screenshot
+            png = browser.screenshot_png(wait)
+        except BrowserError:
+            if on_time:
+                raise
+            raise BrowserError("%s did not run %d ms of its time in %g s, nor end a frame in %d s more: "
+                               "its script may never return; no picture saved"
+                               % (page, budget_ms, seconds, STUCK_SECONDS)) from None
+        if not on_time:
+            warning = ("%s is slower than the screenshot's budget: %d of its %d ms ran in %.0f s "
+                       "(%d frames); the picture is of that moment"
+                       % (page, page_ms, budget_ms, time.monotonic() - started, frames))
+    with open(out_path, "wb") as f:
+        f.write(png)
+    if not frames:
+        raise BrowserError("%s drew no frame in %d ms of its time%s; what it shows is saved in %s"
+                           % (page, page_ms, " (%s)" % errors[0] if errors else "", out_path))
+    return warning
 
 
 # Times every timer callback of the page (a viewer frame and its re-arm) and
@@ -448,16 +440,24 @@ window.quorvaneTimers = [];
 """
 
 
-def measure(build_dir, seconds=10, page="index.html"):
+def measure(build_dir, seconds=10, page=None):
     """Runs the page in real time and returns the frames a second, the median
     time between timer frames and the median time of one timer frame, in ms."""
+    page = find_page(build_dir, page)
     with Server(build_dir) as server, Browser() as browser:
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FRAME_TIMER)
-        browser.call("Page.navigate", url=server.url + page)
+        reply = browser.call("Page.navigate", url=server.url + page)
+        if reply.get("errorText"):
+            raise BrowserError("%s did not load: %s" % (page, reply["errorText"]))
         time.sleep(2)  # loading and the first frames
         browser.evaluate("window.quorvaneTimers.length = 0")
         time.sleep(seconds)
-        timers = browser.evaluate("window.quorvaneTimers")
+        timers = browser.evaluate("window.quorvaneTimers") or []
+        errors = list(browser.errors)
+    if len(timers) < 2:
+        raise BrowserError("%s ran %s in %g s: nothing to measure%s"
+                           % (page, "one timer frame" if timers else "no timer frame", seconds,
+                              " (%s)" % errors[0] if errors else ""))
     starts = [t[0] for t in timers]
     intervals = sorted(b - a for a, b in zip(starts, starts[1:]))
     durations = sorted(t[1] for t in timers)
@@ -466,27 +466,57 @@ def measure(build_dir, seconds=10, page="index.html"):
             "median_frame_ms": durations[len(durations) // 2]}
 
 
+def serve(build_dir, port):
+    server = Server(build_dir, port)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))  # stop the server on the way out
+    print(server.url, flush=True)
+    try:
+        server.process.wait()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.stop()
+
+
+def arguments(argv):
+    parser = argparse.ArgumentParser(prog="browser.py", description=__doc__.split("\n\n")[0])
+    commands = parser.add_subparsers(dest="command", required=True)
+    shot = commands.add_parser("screenshot", help="save a screenshot of a page")
+    shot.add_argument("build_dir")
+    shot.add_argument("out")
+    shot.add_argument("page", nargs="?")
+    shot.add_argument("--budget", type=int, default=2000, metavar="MS",
+                      help="milliseconds of the page's own time to run (2000)")
+    shot.add_argument("--timeout", type=float, default=30, metavar="S",
+                      help="real seconds allowed for that (30)")
+    serving = commands.add_parser("serve", help="serve a build folder on 127.0.0.1")
+    serving.add_argument("build_dir")
+    serving.add_argument("port", nargs="?", type=int)
+    timing = commands.add_parser("measure", help="frame times of a page, in real time")
+    timing.add_argument("build_dir")
+    timing.add_argument("page", nargs="?")
+    timing.add_argument("--seconds", type=float, default=10, metavar="S", help="how long to measure (10)")
+    return parser.parse_args(argv)
+
+
 def main(argv):
-    if len(argv) >= 3 and argv[0] == "screenshot":
-        page = argv[3] if len(argv) > 3 else "index.html"
-        save_page_screenshot(argv[1], argv[2], page)
-        return 0
-    if len(argv) >= 2 and argv[0] == "measure":
-        print(json.dumps(measure(argv[1], float(argv[2]) if len(argv) > 2 else 10)))
-        return 0
-    if len(argv) >= 2 and argv[0] == "serve":
-        server = Server(argv[1], int(argv[2]) if len(argv) > 2 else None)
-        signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))  # stop the server on the way out
-        print(server.url, flush=True)
-        try:
-            server.process.wait()
-        except KeyboardInterrupt:
-            pass
-        finally:
-            server.stop()
-        return 0
-    print(__doc__, file=sys.stderr)
-    return 2
+    args = arguments(argv)
+    try:
+        if args.command == "screenshot":
+            warning = save_page_screenshot(args.build_dir, args.out, args.page, args.budget, args.timeout)
+            if warning:
+                print("browser.py: " + warning, file=sys.stderr)
+        elif args.command == "measure":
+            print(json.dumps(measure(args.build_dir, args.seconds, args.page)))
+        else:
+            serve(args.build_dir, args.port)
+    except BrowserError as error:
+        print("browser.py: %s" % error, file=sys.stderr)
+        return 1
+    except OSError as error:  # the screenshot's file, a port taken
+        print("browser.py: %s" % error, file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Runs the gallery and checks a few pixels of every page it writes.
 
     check_gallery.py GALLERY               fresh pages pass, wrong pages fail
@@ -11,11 +11,12 @@ one unit a pixel), mesh pages in pixels from the top-left corner.
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import pictures  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
 
@@ -32,57 +33,23 @@ GREEN = rgb(0.15, 0.6, 0.25)
 BLUE = rgb(0.15, 0.3, 0.85)
 PURPLE = rgb(0.55, 0.25, 0.7)
 TEAL = rgb(0.2, 0.65, 0.7)
+GREY = rgb(0.55, 0.55, 0.6)
 # Colours that come out of blending or lighting are checked by their nearest
 # named colour rather than exactly.
 NAMED = {'red': RED, 'green': GREEN, 'blue': BLUE, 'yellow': rgb(0.95, 0.85, 0.1), 'background': BACKGROUND}
 
 
 def load_png(path):
-    """Decodes an 8-bit RGB PNG into a list of rows of (r, g, b), top row first."""
-    data = open(path, 'rb').read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError('not a PNG')
-    pos, idat, size = 8, b'', None
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if struct.unpack('>I', data[pos + 8 + length:pos + 12 + length])[0] != zlib.crc32(kind + body):
-            raise ValueError('bad CRC in ' + kind.decode())
-        if kind == b'IHDR':
-            size = struct.unpack('>II', body[:8])
-            if body[8:10] != b'\x08\x02':
-                raise ValueError('not 8-bit RGB')
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    width, height = size
-    raw, stride = zlib.decompress(idat), width * 3
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
-            b = prev[x]
-            c = prev[x - 3] if x >= 3 else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, 3)])
-        prev = line
-    return rows
+    """The page at path, which must be an 8-bit RGB PNG (what the gallery writes)."""
+    page = pictures.read(path)
+    if page.mode != 'RGB':
+        raise pictures.PictureError('%s: %s, not RGB' % (path, page.mode))
+    return page
 
 
 class Page:
-    def __init__(self, rows, columns=1, grid_rows=1):
-        self.rows, self.columns, self.grid_rows = rows, columns, grid_rows
+    def __init__(self, picture, columns=1, grid_rows=1):
+        self.picture, self.columns, self.grid_rows = picture, columns, grid_rows
 
     def at(self, cell, x, y):
         """The pixel just below and right of (x, y) in the cell's coordinates."""
@@ -91,7 +58,7 @@ class Page:
         return self.pixel(int(cx + x + WIDTH / 2), int(HEIGHT / 2 - (cy + y)))
 
     def pixel(self, px, py):
-        return self.rows[py][px]
+        return self.picture.pixel(px, py)
 
 
 def close(a, b, tolerance=3):
@@ -312,6 +279,44 @@ def check_matrices(c):
     c.empty(7, 0, 55)
 
 
+# Text: positions in font units (x from the pen, y up from the baseline), read
+# off futural.jhf, times height / 21. One unit is 12/7 of a pixel at height 36,
+# 2/3 at 14, 8/7 at 24.
+def check_text(c):
+    big = 36 / 21
+    c.near(0, -200 + (112 + 11) * big, 3, BLUE)  # the stem of the 1 of 1234, 112 units on
+    c.empty(0, -200 + (38 + 9.5) * big, -15 + 7 * big)  # inside the o of Score
+    c.empty(0, 11, -28)  # nothing below the baseline
+    c.empty(0, 150, 0)  # nothing after the text, 192 units long
+    # The grey box: the capital height by textWidth (154 units).
+    for x, y in ((-200, 0), (-200 + 154 * big, 0), (-100, -18), (-100, 18)):
+        c.near(1, x, y, GREY)
+    c.empty(1, -200 + 154 * big + 8, 0)
+    c.near(1, -200 + 4 * big, 0, BLACK)  # H: two stems and the bar
+    c.near(1, -200 + 18 * big, 5, BLACK)
+    c.near(1, -200 + 11 * big, -18 + 11 * big, BLACK)
+    c.empty(1, -200 + 11 * big, -18 + 17 * big)
+    small = 14 / 21
+    # The | of the third line: 463 units on, two lines (64 units) down, from 7
+    # below the baseline to 25 above.
+    c.near(2, -205 + (463 + 4) * small, 16 - (64 - 10) * small, PURPLE)
+    c.empty(2, -205 + (463 + 4) * small + 4, 16 - (64 - 10) * small)
+    # Tabs: 1234, 42 and 7 all start at the stop 64 units on, a line apart.
+    c.near(3, -200 + (64 + 11) * small, 18 + 10 * small, GREEN)  # the stem of the 1
+    c.near(3, -200 + (64 + 13) * small, 18 - (32 - 3) * small, GREEN)  # the stem of the 4
+    c.near(3, -200 + (64 + 10) * small, 18 - (64 - 21) * small, GREEN)  # the bar of the 7
+    c.empty(3, 0, 25)
+    # Three boxes, one per character the font lacks (the UTF-8 é and €, and
+    # \x01), each 20 units on from the one before with a space between:
+    # edges 4 and 16 units into their 20.
+    box = 24 / 21
+    for start in (49, 85, 121):
+        c.near(4, -200 + (start + 4) * box, 2, RED)
+        c.near(4, -200 + (start + 16) * box, 2, RED)
+        c.empty(4, -200 + (start + 10) * box, 2)
+    c.empty(4, -200 + 77 * box, 2)  # the space after the first box
+
+
 def check_cube(c):
     faces = {'top': ((240, 115), (230, 100), (260, 130)),
              'left': ((190, 210), (170, 190), (210, 240)),
@@ -456,6 +461,7 @@ PAGES = {
     'triangles.png': (4, 2, check_triangles, False),
     'ellipses.png': (3, 2, check_ellipses, False),
     'matrices.png': (4, 2, check_matrices, False),
+    'text.png': (1, 5, check_text, False),
     'cube-flat.png': (1, 1, check_cube, False),
     'mesh-builders.png': (3, 2, check_mesh_builders, False),
     'sphere-faceted.png': (1, 1, check_sphere_faceted, False),
@@ -464,11 +470,11 @@ PAGES = {
 }
 
 
-def failures(name, rows):
+def failures(name, picture):
     columns, grid_rows, check, _ = PAGES[name]
-    if len(rows) != HEIGHT or len(rows[0]) != WIDTH:
-        return ['%d x %d, not %d x %d' % (len(rows[0]), len(rows), WIDTH, HEIGHT)]
-    checker = Checker(Page(rows, columns, grid_rows))
+    if (picture.width, picture.height) != (WIDTH, HEIGHT):
+        return ['%d x %d, not %d x %d' % (picture.width, picture.height, WIDTH, HEIGHT)]
+    checker = Checker(Page(picture, columns, grid_rows))
     check(checker)
     return checker.failures
 
@@ -485,7 +491,7 @@ def check_folder(folder):
             continue
         try:
             pages[name] = load_png(path)
-        except (ValueError, zlib.error, struct.error) as error:
+        except pictures.PictureError as error:
             problems.append('%s: cannot decode: %s' % (name, error))
             continue
         problems += ['%s: %s' % (name, f) for f in failures(name, pages[name])]
@@ -497,14 +503,14 @@ def negative_controls(pages):
     picture in its place, with a blank page and, unless symmetric, upside down."""
     problems = []
     names = sorted(pages)
-    blank = [[BACKGROUND] * WIDTH for _ in range(HEIGHT)]
+    blank = pictures.Picture.filled(WIDTH, HEIGHT, BACKGROUND)
     for name in names:
         wrong = {'blank': blank}
         wrong.update(('%s in its place' % other, pages[other]) for other in names if other != name)
         if not PAGES[name][3]:
-            wrong['upside down'] = pages[name][::-1]
-        for what, rows in wrong.items():
-            if not failures(name, rows):
+            wrong['upside down'] = pages[name].upside_down()
+        for what, picture in wrong.items():
+            if not failures(name, picture):
                 problems.append('%s passes with %s' % (name, what))
     return problems
 

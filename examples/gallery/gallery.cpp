@@ -46,6 +46,12 @@ const Point3 clockwise3[3] = {{-45, -40, 0}, {0, 50, 0}, {45, -40, 0}};
 // A convex arrow pointing along +X from the origin.
 const Point3 arrow[5] = {{0, -12, 0}, {35, -12, 0}, {55, 0, 0}, {35, 12, 0}, {0, 12, 0}};
 
+// Characters 32 to 126, in three lines.
+const char* const printableAscii =
+    " !\"#$%&'()*+,-./0123456789:;<=>?\n"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_\n"
+    "`abcdefghijklmnopqrstuvwxyz{|}~";
+
 const float quarterTurn = 1.5707964f;
 const float twelfthTurn = 0.5235988f;
 
@@ -101,6 +107,14 @@ void showRepeated(Matrix4 step, Point3 start, int count) {
         drawPoint(v.x, v.y, v.z);
         v = transform(step, v);
     }
+}
+
+// The text in black over its box in grey: from the baseline at y to the
+// capital height, from x to x + textWidth.
+void showTextBox(float x, float y, float height, const char* text) {
+    drawRectangle(x, y, x + textWidth(height, text), y + height, grey);
+    setColor(black);
+    drawText(x, y, height, text);
 }
 
 // Lighting for the mesh pages: one white light shining from the upper left in
@@ -298,6 +312,19 @@ std::vector<Page> pages() {
              CELL(showRepeated(multiply(rotationZ(twelfthTurn), scalingMatrix(0.9f, 0.9f, 1)), makePoint3(55, 0, 0),
                                24)),
          }},
+        {"text.png", "Text in the stroke font",
+         "drawText draws each stroke of the Hershey Roman simplex font as a polyline in the current colour, with "
+         "height the height of a capital letter and (x, y) the start of the baseline. The grey box is the capital "
+         "height by textWidth. Then every printable ASCII character; newlines and tabs (a tab moves on to the next "
+         "multiple of four spaces); and what the font lacks: one box per UTF-8 character or control character.",
+         View::Flat, 1, 5,
+         {
+             CELL(setColor(blue); drawText(-200, -15, 36, "Score: 1234")),
+             CELL(showTextBox(-200, -18, 36, "Height 36")),
+             CELL(setColor(purple); drawText(-205, 16, 14, printableAscii)),
+             CELL(setColor(green); drawText(-200, 18, 14, "Ada\t1234\nBo\t42\nEve\t7")),
+             CELL(setColor(red); drawText(-200, -10, 24, "caf\xc3\xa9 \xe2\x82\xac \x01 one box each")),
+         }},
         {"cube-flat.png", "A flat-shaded cube",
          "A FlatMesh of 8 vertices and 6 faces, lit: each face takes one shade from its face normal.",
          View::Camera, 1, 1,
@@ -428,7 +455,9 @@ blue, yellow; `rainbow` = red, orange, yellow, green, blue, purple;
 (45, −40) as `Point2` and `Point3`; `hexagon` and `hexagon3` six corners
 (48, 0), (24, 42), (−24, 42), (−48, 0), (−24, −42), (24, −42);
 `clockwise3` the corners (−45, −40), (0, 50), (45, −40) in that order;
-`quarterTurn` = 1.5707964, `twelfthTurn` = 0.5235988 (radians).
+`quarterTurn` = 1.5707964, `twelfthTurn` = 0.5235988 (radians);
+`printableAscii` the characters 32 to 126 in three lines, from the space,
+`@` and the backquote.
 Helpers: `showRectangleCorners` and `showTriangleCorners` fill the corner
 list from `makeRectangleCorners` / `makeTriangleCorners` with
 `fillPolygon(corners, cornerColours, n)`, so red marks corner 0;
@@ -436,7 +465,9 @@ list from `makeRectangleCorners` / `makeTriangleCorners` with
 red) joined in grey; `showTransformed(m)` outlines the arrow (0, −12),
 (35, −12), (55, 0), (35, 12), (0, 12) in grey, then fills it in orange after
 `transform(m, …)` of each corner; `showRepeated(m, p, n)` draws n dots, p and
-then `m` applied to the dot before; `lightFromUpperLeft` enables `GL_LIGHTING`,
+then `m` applied to the dot before; `showTextBox(x, y, h, text)` outlines
+(x, y) to (x + `textWidth(h, text)`, y + h) in grey, then draws the text there
+in black; `lightFromUpperLeft` enables `GL_LIGHTING`,
 `GL_LIGHT0` shining from (−1, 1, 1) and `GL_COLOR_MATERIAL`; `cube()` is the
 `FlatMesh` of `buildBox(&mesh, 200, 200, 200)` and `sphere()` the `SmoothMesh`
 of `buildSphere(&mesh, 150, 16, 12)`. On the builders' page, `flatBox()` and

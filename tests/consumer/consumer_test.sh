@@ -91,10 +91,13 @@ install)
   cmake --build build -j2
   cmake --install build
   # Only the public headers, under include/quorvane/.
-  for internal in draw/emit.h draw/checks.h shell/scene_checks.h shell/camera_state.h; do
+  for internal in draw/emit.h draw/checks.h draw/text_checks.h draw/font/font.h shell/scene_checks.h \
+                  shell/camera_state.h; do
     ! test -e "$HOME/.local/include/quorvane/$internal"
   done
   test -f "$HOME/.local/include/quorvane/quorvane.h"
+  # The text font's acknowledgements go with it.
+  grep -q 'originally created by Dr.' "$HOME/.local/share/doc/quorvane/HERSHEY-LICENSE"
   ;;
 find_package)
   new_repository find_package "$here/CMakeLists.txt"

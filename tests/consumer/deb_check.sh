@@ -32,7 +32,7 @@ done
 echo "== installing the package alone"
 cd /tmp
 apt-get install -y ./quorvane_*.deb
-dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/quorvane.h$|libquorvane_toolkit.a$|libquorvane_toolkit_checks.a$|QuorvaneConfig.cmake$|quorvane.pc$|quorvane-checks.pc$|doc/quorvane/toolkit.md$'
+dpkg -L quorvane | grep -E 'bin/quorvane$|include/quorvane/quorvane.h$|libquorvane_toolkit.a$|libquorvane_toolkit_checks.a$|QuorvaneConfig.cmake$|quorvane.pc$|quorvane-checks.pc$|doc/quorvane/toolkit.md$|doc/quorvane/HERSHEY-LICENSE$'
 dpkg -L quorvane | grep -E 'bin/quorvane-record$|bin/quorvane-scene-test$|quorvane/libquorvane_offscreen_glut.so$|QuorvaneSceneTest.cmake$'
 ! dpkg -L quorvane | grep -E 'emit.h$|checks.h$|_state.h$'  # only the public headers
 ! ldd /usr/bin/quorvane | grep 'not found'

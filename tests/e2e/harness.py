@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import xsession  # noqa: E402
 # Re-exported: the tests reach all of these as h.NAME.
 from xsession import (BLACK, CLEAR, GREY, HEAD, HEIGHT, MOUTH, TITLE, WHITE, WIDTH,  # noqa: E402,F401
-                      CheckFailed, Image, Xvfb, check, die_with_parent, palette)
+                      CheckFailed, Picture, Xvfb, check, die_with_parent, palette)
 
 
 # --- images -----------------------------------------------------------------
@@ -158,7 +158,7 @@ class Viewer(xsession.Viewer):
             # Keep the last picture for whoever reads the failure.
             case = os.environ.get("PYTEST_CURRENT_TEST", "viewer").split("::")[-1].split(" ")[0]
             path = os.path.abspath("e2e-%s-last.ppm" % case)
-            self.last_shot.save_ppm(path)
+            self.last_shot.save(path)
             print("last screenshot: %s" % path)
         try:
             super().__exit__()

@@ -6,22 +6,16 @@ import os
 import subprocess
 import sys
 
-from PIL import Image
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'e2e'))
 import harness as h  # noqa: E402
+from xsession import pictures  # noqa: E402
 
 
 def frames(recorder, viewer, folder, count):
     result = subprocess.run([recorder, '--frames', str(count), '--png', str(folder), viewer],
                             capture_output=True, text=True, timeout=120)
     assert result.returncode == 0, result.stderr
-    pictures = []
-    for k in range(1, count + 1):
-        with Image.open(folder / ('frame-%05d.png' % k)) as picture:
-            rgb = picture.convert('RGB')
-            pictures.append(h.Image(rgb.width, rgb.height, rgb.tobytes()))
-    return pictures
+    return [pictures.read(folder / ('frame-%05d.png' % k)) for k in range(1, count + 1)]
 
 
 def test_face_on_screen(recorder, viewer, tmp_path):
@@ -35,7 +29,7 @@ def test_face_on_screen(recorder, viewer, tmp_path):
     # picture holding nothing but the clear colour.
     h.check(h.head_in_centre(shot, h.MOUTH) < 0.5, "mouth colour taken for the head")
     h.expect_failure(h.face_position, shot, h.MOUTH, h.HEAD)
-    h.expect_failure(h.face_position, h.Image.filled(h.WIDTH, h.HEIGHT, h.CLEAR))
+    h.expect_failure(h.face_position, h.Picture.filled(h.WIDTH, h.HEIGHT, h.CLEAR))
 
 
 def check_bounce(tops):

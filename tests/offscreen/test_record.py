@@ -5,9 +5,13 @@ recording can go wrong (a clear message, a non-zero status, nothing written)."""
 import os
 import struct
 import subprocess
+import sys
 
 import pytest
-from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import pictures  # noqa: E402
+import processes  # noqa: E402
 
 
 def run(recorder, *args, timeout=120):
@@ -41,7 +45,8 @@ def test_size_option_wins_over_the_program(recorder, glut_probe, tmp_path):
     result = run(recorder, '--frames', 2, '--size', '64x48', '--shot', '2:%s' % shot, glut_probe)
     assert result.returncode == 0, result.stderr
     assert probe_log(result)[:2] == ['window 64 48', '0 reshape 64 48']
-    assert Image.open(shot).size == (64, 48)
+    picture = pictures.read(shot)
+    assert (picture.width, picture.height) == (64, 48)
 
 
 @pytest.mark.parametrize('mode, frames, expected', [
@@ -68,7 +73,8 @@ def test_reshape_window_resizes_the_frames(recorder, glut_probe, tmp_path):
     result = run(recorder, '--frames', 5, '--png', tmp_path / 'frames', glut_probe, '--', 20, 'reshape')
     assert result.returncode == 0, result.stderr
     assert '21 reshape 320 200' in probe_log(result)
-    sizes = [Image.open(tmp_path / 'frames' / ('frame-%05d.png' % k)).size for k in range(1, 6)]
+    frames = [pictures.read(tmp_path / 'frames' / ('frame-%05d.png' % k)) for k in range(1, 6)]
+    sizes = [(frame.width, frame.height) for frame in frames]
     assert sizes == [(160, 120)] * 3 + [(320, 200)] * 2
 
 
@@ -151,21 +157,11 @@ def test_same_bytes_twice_even_under_load(recorder, viewer, tmp_path):
         second = record_face(recorder, viewer, tmp_path / 'b')
     finally:
         for hog in hogs:
-            hog.kill()
-            hog.wait()
+            processes.stop(hog)
     assert len(first) == 61
     assert first == second
     # Negative control: the frames do differ from one another.
     assert first['frame-00010.png'] != first['frame-00011.png']
-
-
-def gif_delays(path):
-    with Image.open(path) as gif:
-        delays = []
-        for index in range(gif.n_frames):
-            gif.seek(index)
-            delays.append(gif.info['duration'])
-    return delays
 
 
 @pytest.mark.parametrize('period', [20, 15, 33])
@@ -176,7 +172,7 @@ def test_gif_delays_carry_the_period(recorder, glut_probe, tmp_path, period):
     frames = 40
     result = run(recorder, '--frames', frames, '--gif', gif, glut_probe, '--', period)
     assert result.returncode == 0, result.stderr
-    delays = gif_delays(gif)
+    delays = pictures.frame_durations(gif)
     # Frame 1 is shown for 1 ms, under half a hundredth: left out.
     assert len(delays) == frames - 1
     assert set(delays) <= {10 * (period // 10), 10 * (period // 10 + 1)}

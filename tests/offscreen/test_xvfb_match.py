@@ -8,10 +8,9 @@ import sys
 import time
 
 import pytest
-from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from xsession import TITLE, Xvfb, die_with_parent, parse_ppm, stop  # noqa: E402
+from xsession import TITLE, Xvfb, die_with_parent, pictures, stop  # noqa: E402
 
 # The most any channel of any pixel may differ: Mesa's rounding. Measured:
 # the face's frames are identical byte for byte; lit_mesh's frame 25 differs
@@ -34,7 +33,7 @@ def xvfb_frame(program, frame, shim):
                 assert time.monotonic() < deadline, 'frame %d never came' % frame
                 time.sleep(0.02)
             window = x.xdotool('search', '--name', '^%s$' % TITLE).split()[0]
-            return parse_ppm(x.run('import', '-window', window, '-depth', '8', 'ppm:-').stdout)
+            return x.shot(window)
         finally:
             process.kill()
             stop(process)
@@ -45,13 +44,13 @@ def headless_frame(recorder, program, frame, folder):
     result = subprocess.run([recorder, '--frames', str(frame), '--shot', '%d:%s' % (frame, path), program],
                             capture_output=True, text=True, timeout=120)
     assert result.returncode == 0, result.stderr
-    return Image.open(path).convert('RGB')
+    return pictures.read(path)
 
 
 def differences(a, b):
     """(pixels that differ, largest channel difference)."""
-    assert (a.width, a.height) == b.size
-    data = b.tobytes()
+    assert (a.width, a.height) == (b.width, b.height)
+    data = b.data
     count = largest = 0
     for i in range(0, len(data), 3):
         d = max(abs(a.data[i + c] - data[i + c]) for c in range(3))

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Soak: the real viewer under Xvfb while xdotool drags the mouse over it.
 
     soak.py VIEWER [--seconds S] [--rate R]      paced drag, checked

@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """check_picture.py PNG WIDTH HEIGHT: the picture is WIDTH x HEIGHT and shows
 the pinwheel (examples/check_examples.py's check), and that check rejects a
 picture of the clear colour alone."""
 import os
-import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -13,8 +12,10 @@ import check_examples  # noqa: E402
 import xsession  # noqa: E402
 
 path, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-image = xsession.parse_ppm(subprocess.run(['convert', path, '-depth', '8', 'ppm:-'],
-                                          check=True, capture_output=True).stdout)
+try:
+    image = xsession.pictures.read(path)
+except xsession.pictures.PictureError as error:
+    sys.exit('FAIL %s' % error)
 if (image.width, image.height) != (width, height):
     sys.exit('FAIL %s is %dx%d' % (path, image.width, image.height))
 try:
@@ -22,7 +23,7 @@ try:
 except xsession.CheckFailed as error:
     sys.exit('FAIL %s: %s' % (path, error))
 try:
-    check_examples.check_pinwheel(xsession.Image.filled(width, height, xsession.CLEAR))
+    check_examples.check_pinwheel(xsession.Picture.filled(width, height, xsession.CLEAR))
 except xsession.CheckFailed:
     pass
 else:

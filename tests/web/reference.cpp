@@ -3,15 +3,16 @@
 // key events in between, as the steps on the command line say.
 //
 //   web_reference SCENE OUT.ppm STEP...
-//   SCENE   face | lit-mesh (the example examples/lit_mesh.cpp) |
-//           lit-spheres (the test page pages/lit_spheres.cpp)
+//   SCENE   face | lit-mesh | scoreboard (the examples examples/lit_mesh.cpp,
+//           examples/scoreboard.cpp) | lit-spheres (the test page
+//           pages/lit_spheres.cpp)
 //   STEP    frames=N | press=X,Y | move=X,Y | release | key=C
 //
 // Events go to the viewer's own GLUT callbacks, so a move draws a frame as it
 // does in a window. The picture is the buffer after the last step.
 //
-// The example's own main runs here under another name (its source is built
-// with -Dmain=litMeshExample) and hands its scene to the startViewer below,
+// An example's own main runs here under another name (its source is built
+// with -Dmain=litMeshExample, ...) and hands its scene to the startViewer below,
 // which keeps it instead of opening a window.
 #include <GL/gl.h>
 #include <GL/glut.h>
@@ -32,6 +33,7 @@ using namespace quorvane;
 
 int litMeshExample(int argc, char** argv);
 int litSpheresScene(int argc, char** argv);
+int scoreboardExample(int argc, char** argv);
 
 // The frame loop's GLUT calls go to the GLUT stand-in: the buffer is the
 // window, no timer runs here.
@@ -79,7 +81,7 @@ bool step(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: web_reference face|lit-mesh|lit-spheres OUT.ppm STEP...\n", stderr);
+        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|scoreboard OUT.ppm STEP...\n", stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
         litMeshExample(1, argv);
     } else if (std::strcmp(argv[1], "lit-spheres") == 0) {
         litSpheresScene(1, argv);
+    } else if (std::strcmp(argv[1], "scoreboard") == 0) {
+        scoreboardExample(1, argv);
     } else {
         std::fprintf(stderr, "web_reference: unknown scene %s\n", argv[1]);
         return 2;

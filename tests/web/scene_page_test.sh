@@ -12,7 +12,7 @@ rm -f "$out/your_scene.png"
 export NODE_PATH=/usr/share/nodejs    # Debian's emscripten needs it to link
 emcmake cmake -S . -B build-web
 cmake --build build-web --target your_scene -j2
-python3 web/browser.py screenshot build-web "$out/your_scene.png" examples/your_scene/your_scene.html
+web/browser.py screenshot build-web "$out/your_scene.png" examples/your_scene/your_scene.html
 
 for f in your_scene.html your_scene.js your_scene.wasm; do
   test -s "build-web/examples/your_scene/$f" || { echo "FAILED: no $f" >&2; exit 1; }

@@ -24,8 +24,11 @@ import time
 
 import pytest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "web"))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import browser  # noqa: E402
+import pictures  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 CHANNEL_TOLERANCE = 8
@@ -47,8 +50,8 @@ def unmatched(a, b):
     count = 0
     stride = 3 * a.width
     for y in range(a.height):
-        row_a = a.rgb[y * stride:(y + 1) * stride]
-        if row_a == b.rgb[y * stride:(y + 1) * stride]:
+        row_a = a.data[y * stride:(y + 1) * stride]
+        if row_a == b.data[y * stride:(y + 1) * stride]:
             continue
         for x in range(a.width):
             p = row_a[3 * x:3 * x + 3]
@@ -74,25 +77,24 @@ def matches(a, b):
 
 def blank_picture():
     """The canvas with the clear colour alone."""
-    return browser.Picture(WIDTH, HEIGHT, bytearray([230, 230, 255] * (WIDTH * HEIGHT)))
+    return pictures.Picture.filled(WIDTH, HEIGHT, (230, 230, 255))
 
 
 class Session:
     def __init__(self, args):
         self.args = args
-        self.pictures = 0
+        self.references = 0
 
     def reference(self, scene, *steps):
         """The desktop's picture after the steps (see reference.cpp)."""
-        self.pictures += 1
-        path = os.path.join(self.args.work_dir, "reference-%s-%d.ppm" % (self.args.check, self.pictures))
+        self.references += 1
+        path = os.path.join(self.args.work_dir, "reference-%s-%d.ppm" % (self.args.check, self.references))
         subprocess.run([self.args.reference, scene, path] + list(steps), check=True)
-        return browser.read_ppm(path)
+        return pictures.read(path)
 
     def save(self, picture, name):
         path = os.path.join(self.args.work_dir, "web-%s-%s.ppm" % (self.args.check, name))
-        with open(path, "wb") as f:
-            f.write(b"P6\n%d %d\n255\n" % (picture.width, picture.height) + bytes(picture.rgb))
+        picture.save(path)
         return path
 
     def expect_match(self, web, name, right, wrongs):
@@ -241,6 +243,19 @@ def check_lit_spheres(session, chromium):
     ])
 
 
+def check_scoreboard(session, chromium):
+    # Text in the stroke font; the frame number slides 4 units a frame, so
+    # pictures 10 frames apart differ in the text alone (by about 500 pixels
+    # each way, twice what the comparison tolerates).
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "scoreboard", session.reference("scoreboard", "frames=%d" % frames), [
+        ("the counter 10 frames on", session.reference("scoreboard", "frames=%d" % (frames + 10))),
+        ("the face", session.reference("face", "frames=%d" % frames)),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
 def stops_with(text):
     """The scene (tests/web/pages/stops.cpp) goes wrong in frame 5: the page
     says so on its status line and once in the console, and draws no frame
@@ -297,6 +312,7 @@ CHECKS = {
         "quorvane: frame 5: your scene threw a value of type int, which is not a std::exception and carries no "
         "message. The page has stopped.")),
     "Exits": ("tests/exits.html", 300, stops_with("quorvane: frame 5: the scene ended with exit status 3.")),
+    "Scoreboard": ("examples/scoreboard.html", 300, check_scoreboard),
     "Console": ("index.html", 300, check_console),
 }
 
