@@ -13,10 +13,9 @@ done
 test "$shot" = "$PWD/build-web/shapes/screenshot.png" || { echo "FAILED: web.sh printed $shot" >&2; exit 1; }
 /usr/bin/python3 - "$shot" <<'PY'
 import sys
-sys.path.insert(0, "web")
-import browser
-with open(sys.argv[1], "rb") as f:
-    picture = browser.decode_png(f.read())
+sys.path.insert(0, "scripts")
+import pictures
+picture = pictures.read(sys.argv[1])
 colours = {picture.pixel(x, y) for y in range(0, picture.height, 4) for x in range(0, picture.width, 4)}
 # The page alone (white, the heading, the clear colour) has a handful of colours.
 assert len(colours) > 20, "the screenshot shows %d colours: no scene drawn" % len(colours)
