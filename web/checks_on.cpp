@@ -1,7 +1,6 @@
-// The web layer's friendly checks (see checks.h). Compiled into each program
-// of a build with the checks, so that it takes the place of checks_off.cpp in
-// the layer's archive; the calls that would throw are wrapped here too, and
-// skipped after the report.
+// The web layer's friendly checks (see checks.h), in the layer's archive of a
+// build with the checks in the place of checks_off.cpp. The calls that would
+// throw are skipped after the report.
 #include <GL/gl.h>
 
 #include <set>

@@ -99,6 +99,13 @@ mergeInto(LibraryManager.library, {
   __real_glDisable__sig: 'vi',
   __real_glIsEnabled: 'glIsEnabled',
   __real_glIsEnabled__sig: 'ii',
+  // (The emulation declares these two with no parameters: called, not aliased.)
+  __real_glTexGeni__deps: ['glTexGeni'],
+  __real_glTexGeni__sig: 'viii',
+  __real_glTexGeni: function(coord, name, param) { _glTexGeni(coord, name, param); },
+  __real_glTexGenfv__deps: ['glTexGenfv'],
+  __real_glTexGenfv__sig: 'viii',
+  __real_glTexGenfv: function(coord, name, params) { _glTexGenfv(coord, name, params); },
   __real_glutInit: 'glutInit',
   __real_glutInit__sig: 'vii',
   __real_glutCreateWindow: 'glutCreateWindow',
