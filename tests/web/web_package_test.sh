@@ -68,8 +68,8 @@ find_package)
   ;;
 fetchcontent)
   new_repository fetchcontent "$here/fetch/CMakeLists.txt"
-  export NODE_PATH=/usr/share/nodejs
   # Instead of the clone the guide's FETCHCONTENT_SOURCE_DIR_QUORVANE points at this checkout.
+  export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S . -B build-web -DFETCHCONTENT_SOURCE_DIR_QUORVANE="$QUORVANE_SOURCE"
   cmake --build build-web --target my_scene -j2
   check_page build-web/my_scene.html
