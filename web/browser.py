@@ -155,8 +155,9 @@ window.quorvaneFrames = 0;
 
 class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol.
-    Collects console errors and uncaught exceptions in `errors`. Every wait
-    for Chromium is bounded and ends in a BrowserError."""
+    Collects console errors and uncaught exceptions in `errors`, and what the
+    page's console.log says (a program's standard output) in `log`. Every
+    wait for Chromium is bounded and ends in a BrowserError."""
 
     def __init__(self, flags=()):
         """flags: more Chromium command-line flags, for a test that needs them."""
@@ -172,6 +173,7 @@ class Browser:
                 "--window-size=%d,%d" % WINDOW_SIZE, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=processes.die_with_parent)
         self.errors = []
+        self.log = []
         self.next_id = 0
         self.pending = set()  # input events sent, not yet handled by the page
         try:
@@ -214,6 +216,8 @@ class Browser:
         if method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
             texts = [a.get("value", a.get("description", "")) for a in params.get("args", [])]
             self.errors.append("console.%s: %s" % (params["type"], " ".join(map(str, texts))))
+        elif method == "Runtime.consoleAPICalled" and params.get("type") == "log":
+            self.log.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", [])))
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.errors.append("exception: %s" % details.get("exception", {}).get(
@@ -357,13 +361,14 @@ class Browser:
             button="left" if kind != "mouseMoved" or buttons else "none",
             buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0))
 
-    def key(self, text, code, key_code, kinds=("keyDown", "keyUp")):
+    def key(self, text, code, key_code, kinds=("keyDown", "keyUp"), auto_repeat=False):
         """A key pressed and released (or only the kinds named); text is what
-        it types ("" for keys that type nothing, such as the arrows)."""
+        it types ("" for keys that type nothing, such as the arrows);
+        auto_repeat marks a key-down as the keyboard's repeat of a held key."""
         for kind in kinds:
             self.pending.add(self.send(
                 "Input.dispatchKeyEvent", type=kind if text or kind != "keyDown" else "rawKeyDown",
-                key=text or code, code=code,
+                key=text or code, code=code, autoRepeat=auto_repeat and kind == "keyDown",
                 text=text if kind == "keyDown" else "",
                 windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code))
 
