@@ -36,10 +36,11 @@ protected:
 };
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float Inf = std::numeric_limits<float>::infinity();
-const char* const Section = " See docs/toolkit.md#a-null-text-or-a-nan-text-position\n";
 
 #if QUORVANE_CHECKS
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+const char* const Section = " See docs/toolkit.md#a-null-text-or-a-nan-text-position\n";
 
 TEST_F(TextChecks, ANullTextIsReportedOncePerKindNamingTheCall) {
     EXPECT_EQ(stderrOf([] { drawText(0, 0, 10, nullptr); }),
