@@ -5,7 +5,7 @@
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #                   (hershey-fonts-data: the font file the committed text font is checked against)
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
-#   setup.sh web    CMake, Emscripten, headless Chromium and the browser driver's
+#   setup.sh web    CMake and make, Emscripten, headless Chromium and the browser driver's
 #                   Python libraries for the browser build
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
@@ -33,7 +33,7 @@ bench_packages=(
 # the pages, Chromium shows them headless, web/browser.py drives it over a
 # WebSocket and reads its pictures.
 web_packages=(
-  cmake python3 python3-websocket python3-pil emscripten chromium
+  cmake make python3 python3-websocket python3-pil emscripten chromium
 )
 
 case "${1:-}" in
