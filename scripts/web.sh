@@ -66,8 +66,10 @@ elif [ -n "$project" ]; then
   cmake --build "$build" -j"$(nproc)" >/dev/null
   cmake --install "$build" --prefix "$build/package" >/dev/null
   # Emscripten's CMake looks for packages only under the roots it is given.
+  # Release: with no build type the page is twice the size. A project that
+  # does not fetch Quorvane leaves the FetchContent setting unused.
   quiet_emcmake -S "$project" -B "$build/$name" -DCMAKE_FIND_ROOT_PATH="$build/package" \
-    -DFETCHCONTENT_SOURCE_DIR_QUORVANE="$root"
+    -DFETCHCONTENT_SOURCE_DIR_QUORVANE="$root" -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli
   cmake --build "$build/$name" -j"$(nproc)" >/dev/null
   serve_dir=$build/$name
   mapfile -t pages < <(cd "$serve_dir" && find . -name '*.html' -not -path './CMakeFiles/*' \

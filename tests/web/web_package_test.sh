@@ -56,9 +56,12 @@ find_package)
   new_repository find_package "$here/CMakeLists.txt"
   export NODE_PATH=/usr/share/nodejs
   # Emscripten's CMake looks for packages only under the roots it is given.
-  emcmake cmake -S . -B build-web -DCMAKE_FIND_ROOT_PATH="$HOME/.local/quorvane-web"
+  emcmake cmake -S . -B build-web -DCMAKE_FIND_ROOT_PATH="$HOME/.local/quorvane-web" -DCMAKE_BUILD_TYPE=Release
   cmake --build build-web
   check_page build-web/my_scene.html
+  # Release keeps the page as small as the viewer's (with no build type it is twice the size).
+  size=$(( $(stat -c %s build-web/my_scene.js) + $(stat -c %s build-web/my_scene.wasm) ))
+  [ "$size" -le 200000 ] || { echo "FAILED: the page is $size bytes of JS and wasm" >&2; exit 1; }
   # A Debug build links the libraries and the web layer with the checks.
   emcmake cmake -S . -B build-debug -DCMAKE_FIND_ROOT_PATH="$HOME/.local/quorvane-web" -DCMAKE_BUILD_TYPE=Debug
   cmake --build build-debug
@@ -70,7 +73,7 @@ fetchcontent)
   new_repository fetchcontent "$here/fetch/CMakeLists.txt"
   # Instead of the clone the guide's FETCHCONTENT_SOURCE_DIR_QUORVANE points at this checkout.
   export NODE_PATH=/usr/share/nodejs
-  emcmake cmake -S . -B build-web -DFETCHCONTENT_SOURCE_DIR_QUORVANE="$QUORVANE_SOURCE"
+  emcmake cmake -S . -B build-web -DFETCHCONTENT_SOURCE_DIR_QUORVANE="$QUORVANE_SOURCE" -DCMAKE_BUILD_TYPE=Release
   cmake --build build-web --target my_scene -j2
   check_page build-web/my_scene.html
   ;;
