@@ -25,7 +25,8 @@ long frames = 0, framesWanted = 100;
 void glutInit(int*, char**) {
     if (const char* n = std::getenv("MINIMAL_GLUT_FRAMES")) framesWanted = std::atol(n);
 }
-void glutInitDisplayMode(unsigned int) {}
+unsigned displayMode = GLUT_RGB;
+void glutInitDisplayMode(unsigned int mode) { displayMode = mode; }
 void glutInitWindowPosition(int, int) {}
 void glutInitWindowSize(int w, int h) {
     width = w;
@@ -38,10 +39,25 @@ int glutCreateWindow(const char*) {
     EGLint major = 0, minor = 0, found = 0;
     eglInitialize(egl, &major, &minor);
     eglBindAPI(EGL_OPENGL_API);
+    // The buffers the program asked for, with exactly 8 bits a channel, as a
+    // desktop's 24-bit visual has (Mesa lists 10-bit configurations first).
     const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
-    EGLConfig config = nullptr;
-    eglChooseConfig(egl, attributes, &config, 1, &found);
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                                 EGL_DEPTH_SIZE, (displayMode & GLUT_DEPTH) ? 24 : 0, EGL_NONE};
+    EGLConfig configs[256];
+    eglChooseConfig(egl, attributes, configs, 256, &found);
+    EGLConfig config = found > 0 ? configs[0] : nullptr;
+    for (int i = 0; i < found; ++i) {
+        EGLint red = 0, green = 0, blue = 0, alpha = 0;
+        eglGetConfigAttrib(egl, configs[i], EGL_RED_SIZE, &red);
+        eglGetConfigAttrib(egl, configs[i], EGL_GREEN_SIZE, &green);
+        eglGetConfigAttrib(egl, configs[i], EGL_BLUE_SIZE, &blue);
+        eglGetConfigAttrib(egl, configs[i], EGL_ALPHA_SIZE, &alpha);
+        if (red == 8 && green == 8 && blue == 8 && alpha == 0) {
+            config = configs[i];
+            break;
+        }
+    }
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(egl, config, size);
     EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);

@@ -72,12 +72,16 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         gif = os.path.join(folder, "face.gif")
         cpu = []
+        # Other work on the machine moves this row most: say how much there was.
+        load_before = os.getloadavg()[0]
         times = [timed([a.recorder, "--frames", str(g), "--gif", gif, a.viewer], cpu=cpu) for _ in range(a.rounds)]
+        load_after = os.getloadavg()[0]
         size = os.path.getsize(gif)
     seconds = statistics.median(times)
     result["gif"] = {"frames": g, "seconds": seconds, "scene_seconds": scene_seconds, "ratio": seconds / scene_seconds,
                      "times_real_time": scene_seconds / seconds, "bytes": size, "all_s": times,
-                     "cpu_s": statistics.median(cpu), "all_cpu_s": cpu}
+                     "cpu_s": statistics.median(cpu), "all_cpu_s": cpu,
+                     "load_before": load_before, "load_after": load_after}
     json.dump(result, open(a.out, "w"), indent=2)
     print(json.dumps({k: v for k, v in result.items()}, indent=2))
 

@@ -92,7 +92,8 @@ install(FILES ${PROJECT_BINARY_DIR}/quorvane.pc ${PROJECT_BINARY_DIR}/quorvane-c
 # The Debian package: everything above under /usr, with what a scene program
 # needs to build and run (a compiler, CMake, pkg-config, the GL, GLU and GLUT
 # development files, Mesa's drivers), and what quorvane-record runs on (Mesa's
-# EGL, libpng, giflib).
+# EGL, libpng, giflib). The viewer library writes screenshots through libpng,
+# so a scene links it: its development files come too.
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -100,6 +101,6 @@ set(CPACK_PACKAGE_CONTACT "Quorvane developers <quorvane@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "build-essential, cmake, pkg-config, freeglut3-dev, libglu1-mesa-dev, libgl-dev, libglut3.12, libglu1-mesa, libgl1, libgl1-mesa-dri, libegl1, libegl-mesa0, libopengl0, libpng16-16, libgif7")
+  "build-essential, cmake, pkg-config, freeglut3-dev, libglu1-mesa-dev, libgl-dev, libpng-dev, libglut3.12, libglu1-mesa, libgl1, libgl1-mesa-dri, libegl1, libegl-mesa0, libopengl0, libpng16-16, libgif7")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

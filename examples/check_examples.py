@@ -9,10 +9,14 @@ picture shows NAME's scene and the viewer's grey axes. Every check is then run
 on pictures that are wrong (an empty window, the scene with one thing changed)
 and must reject them. With --headless the frames come from quorvane-record
 instead (no X server): frame 5 is checked, and the keys are scripted input.
+The scenes that move with the time (solar_system, function_plot, catch_game)
+are checked headless only, over a few frames of one recording with scripted
+input, and must reject wrong pictures and the frames of a wrong input.
 With --page, PROGRAM is a program's web page (PAGE.html, built with
 emcmake): headless Chromium runs it for 300 ms of its own time and its
 canvas is checked.
 """
+import math
 import os
 import subprocess
 import sys
@@ -322,6 +326,236 @@ def keys_follow_headless(recorder, program, first):
     h.expect_failure(check_keys_after, first)
 
 
+# --- recorded scenes: several frames of one recording, at known times ---------
+#
+# These scenes move with the time or with scripted input, so they are checked
+# headless only, where frame k of a recording always comes at the same
+# virtual time: frame 1 at 0 ms, frame k >= 2 at 1 + 20 (k - 2) ms. A drag
+# draws a frame for each move at once, at no time, so after one the frames
+# come later by the count of its moves: each input below drags, and a scene
+# that moved by a step per frame, not by the time, shows the drag's frames as
+# a jump ahead.
+
+FOCAL = 240 / math.tan(math.radians(20))  # pixels per world unit at a depth of one unit
+
+# Ten moves, frames 21 to 30, each drawn at the time of frame 21; the timer's
+# frame due then is frame 31. The drag ends where it began, so the camera is
+# turned back to where it was.
+DRAG = ('20 press left 400 300\n'
+        + ''.join('%d move %d 300\n' % (k, 400 + 5 * min(k - 20, 30 - k)) for k in range(21, 31))
+        + '31 release left 400 300\n')
+
+
+def seconds_at(frame):
+    """The virtual time of frame, in a recording with DRAG (or a drag of the same frames)."""
+    timer_frame = frame if frame <= 20 else max(21, frame - 10)
+    return (1 + 20 * (timer_frame - 2)) / 1000.0
+
+
+def px3(x, y, z):
+    """The pixel (not rounded) showing world point (x, y, z) in the initial view."""
+    depth = 700 - z
+    return 320 + FOCAL * x / depth, 240 - FOCAL * y / depth
+
+
+def mean_colour(image, box):
+    x0, y0, x1, y1 = [int(round(v)) for v in box]
+    pixels = [image.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+    return tuple(sum(p[c] for p in pixels) / len(pixels) for c in range(3))
+
+
+def mirrored(image, box):
+    """A copy of image with the box (x0, y0, x1, y1) flipped left to right."""
+    data = bytearray(image.data)
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            source = 3 * (y * image.width + (x0 + x1 - 1 - x))
+            data[3 * (y * image.width + x):3 * (y * image.width + x) + 3] = image.data[source:source + 3]
+    return h.Picture(image.width, image.height, data)
+
+
+def swapped(frames):
+    """The frames' pictures handed round one place: each shows another time."""
+    keys = sorted(frames)
+    return {k: frames[keys[(i + 1) % len(keys)]] for i, k in enumerate(keys)}
+
+
+# solar_system: frame 5 with the planet to the right of the sun, lit from the
+# sun's side; frame 112 (two seconds, a quarter of its year, after the drag)
+# with the planet behind the sun, whose disc covers its lower part.
+
+SOLAR_SUN, PLANET_YEAR, TIP = (255, 217, 51), 8.0, math.radians(25)
+
+
+def planet_at(frame):
+    """The pixel of the planet's centre at frame."""
+    turn = math.radians(360 * seconds_at(frame) / PLANET_YEAR)
+    x, z = 190 * math.cos(turn), -190 * math.sin(turn)
+    return px3(x, -z * math.sin(TIP), z * math.cos(TIP))
+
+
+def check_solar_system(frames):
+    beside, behind = frames[5], frames[112]
+    for image in beside, behind:
+        colour_at(image, 0, -40, SOLAR_SUN, 'the sun')
+    # Beside the sun: the half of the planet that faces it is lit, the far half
+    # only by the ambient light.
+    cx, cy = planet_at(5)
+    near_half = mean_colour(beside, (cx - 20, cy - 6, cx - 8, cy + 6))
+    far_half = mean_colour(beside, (cx + 8, cy - 6, cx + 20, cy + 6))
+    h.check(near_half[2] >= 150 and far_half[2] <= 90 and near_half[2] > near_half[0] + 100,
+            'the planet at (%.0f, %.0f) is not lit from the sun: the half towards it %s, the other %s'
+            % (cx, cy, near_half, far_half))
+    # Behind: the planet shows above the sun's disc, and the disc covers the
+    # rest of it, though the planet is drawn after the sun.
+    cx, cy = planet_at(112)
+    above = mean_colour(behind, (cx - 6, cy - 14, cx + 6, cy - 8))
+    h.check(above[2] > above[0] + 100, 'no planet above the sun at (%.0f, %.0f): %s' % (cx, cy - 11, above))
+    covered = world_box(-20, 60, 20, 40)
+    n = h.count_near(behind, SOLAR_SUN, covered, 0)
+    size = (covered[2] - covered[0]) * (covered[3] - covered[1])
+    h.check(n == size, 'the planet behind the sun shows through it: %d of %d pixels of the sun' % (n, size))
+
+
+def wrong_solar_system(frames, record):
+    blank = h.Picture.filled(frames[5].width, frames[5].height, (5, 5, 20))
+    yield {5: blank, 112: blank}
+    # Drawn without the depth test, the planet covers the sun it is behind.
+    cx, cy = planet_at(112)
+    over = painted(frames[112], (int(cx) - 12, int(cy), int(cx) + 12, int(cy) + 15), (40, 100, 200))
+    yield {5: frames[5], 112: over}
+    # Lit from the other side.
+    cx, cy = planet_at(5)
+    yield {5: mirrored(frames[5], (int(cx) - 27, int(cy) - 27, int(cx) + 28, int(cy) + 28)), 112: frames[112]}
+    # Each picture at another time, as a scene moving by the frame count on a
+    # slower or faster machine would show.
+    yield swapped(frames)
+
+
+# function_plot: the wave at two times a second apart, where it is travelling;
+# its own axes' numbers where they belong; no viewer axes.
+
+PLOT_LEFT, PLOT_RIGHT, PLOT_BOTTOM, PLOT_TOP = -240, 260, -160, 160
+INK, CURVE = (38, 38, 51), (217, 26, 26)
+
+
+def plot_x(x):
+    return PLOT_LEFT + x * (PLOT_RIGHT - PLOT_LEFT) / 10.0
+
+
+def plot_y(y):
+    return PLOT_BOTTOM + (y + 1.5) * (PLOT_TOP - PLOT_BOTTOM) / 3.0
+
+
+def ink_extent(image, colour, box):
+    """(left, right) columns in box holding colour, or None."""
+    return extent(image, colour, tuple(int(round(v)) for v in box))
+
+
+def check_plot(frames):
+    for frame, image in sorted(frames.items()):
+        # The curve crosses each column where sin(x - 2t) says, t the frame's time.
+        for x in (0.5, 2.5, 4.5, 6.5, 8.5):
+            column = int(round(320 + plot_x(x) * SCALE))
+            rows = [y for y in range(image.height) if near(image.pixel(column, y), CURVE)]
+            want = 240 - plot_y(math.sin(x - 2 * seconds_at(frame))) * SCALE
+            h.check(rows and abs(sum(rows) / len(rows) - want) <= 3,
+                    'frame %d: the curve at x = %g is at rows %s, not near %.0f' % (frame, x, rows[:1] + rows[-1:], want))
+        h.check(h.count_near(image, h.GREY, None, 0) == 0, 'frame %d: the viewer drew its grey axes' % frame)
+    image = frames[5]
+    # Each even x is numbered, centred under its tick.
+    for i in range(0, 11, 2):
+        tick = 320 + plot_x(i) * SCALE
+        ink = ink_extent(image, INK, (tick - 20, 240 - (PLOT_BOTTOM - 10) * SCALE, tick + 20,
+                                      240 - (PLOT_BOTTOM - 32) * SCALE))
+        h.check(ink and abs((ink[0] + ink[1]) / 2.0 - tick) <= 2,
+                'the number %d is not centred under its tick at column %.0f: ink %s' % (i, tick, ink))
+    # The numbers up the side end in one column, just left of the ticks.
+    ends = []
+    for i in range(-2, 3):
+        row = 240 - plot_y(0.5 * i) * SCALE
+        ink = ink_extent(image, INK, (320 + (PLOT_LEFT - 70) * SCALE, row - 8, 320 + (PLOT_LEFT - 8) * SCALE, row + 8))
+        h.check(ink is not None, 'no number beside the tick for %g' % (0.5 * i))
+        ends.append(ink[1])
+    h.check(max(ends) - min(ends) <= 2 and abs(max(ends) - (320 + (PLOT_LEFT - 12) * SCALE)) <= 4,
+            'the numbers up the side do not end in one column before the ticks: %s' % ends)
+    title = ink_extent(image, INK, world_box(-200, PLOT_TOP + 70, 200, PLOT_TOP + 30))
+    h.check(title and abs(title[0] + title[1] - 640) <= 4, 'the title is not centred: %s' % (title,))
+
+
+def wrong_plot(frames, record):
+    image = frames[5]
+    yield {5: h.Picture.filled(image.width, image.height, (255, 255, 255)), 65: frames[65]}
+    yield swapped(frames)                                           # the wave at other times
+    yield {5: painted(image, world_box(0, PLOT_TOP + 70, 200, PLOT_TOP + 30), (255, 255, 255)),
+           65: frames[65]}                                          # the title off centre
+    ten = 320 + plot_x(10) * SCALE
+    yield {5: painted(image, (int(ten) - 20, 400, int(ten) + 20, 430), (255, 255, 255)),
+           65: frames[65]}                                          # a number missing
+    yield {5: painted(image, (320, 239, 520, 241), h.GREY), 65: frames[65]}  # the viewer's X axis
+
+
+# catch_game: held Left moves the basket under the first apple, which falls
+# into it; a click picks the second out of the air. Each scores: the score
+# changes and the misses do not.
+
+GAME_INPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'catch_game_input.txt')
+BASKET = (153, 102, 51)
+
+
+def crop(image, box):
+    x0, y0, x1, y1 = box
+    return [image.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+
+
+SCORE_BOX, MISSED_BOX = world_box(-295, 245, -100, 210), world_box(150, 240, 295, 215)
+
+
+def check_game(frames):
+    start, moved, caught, picked = frames[5], frames[60], frames[110], frames[140]
+    basket = ink_extent(moved, BASKET, world_box(-290, -170, 290, -180))
+    h.check(basket and abs((basket[0] + basket[1]) / 2.0 - px(-150, 0)[0]) <= 2,
+            'after Left held for half a second the basket is not 150 units left: its columns %s' % (basket,))
+    h.check(crop(caught, SCORE_BOX) != crop(start, SCORE_BOX), 'the score did not change when the apple was caught')
+    h.check(crop(picked, SCORE_BOX) not in (crop(start, SCORE_BOX), crop(caught, SCORE_BOX)),
+            'the score did not change when the apple was clicked')
+    for image in caught, picked:
+        h.check(crop(image, MISSED_BOX) == crop(start, MISSED_BOX), 'an apple was counted as missed')
+
+
+def wrong_game(frames, record):
+    script = open(GAME_INPUT).read()
+    # Left held too briefly: the basket stops short and the apple falls past it.
+    yield record(script.replace('45 keyup Left', '35 keyup Left'))
+    # The click beside the apple.
+    yield record(script.replace('442 ', '502 '))
+
+
+RECORDED = {
+    'solar_system': ([5, 112], DRAG, check_solar_system, wrong_solar_system),
+    'function_plot': ([5, 65], DRAG, check_plot, wrong_plot),
+    'catch_game': ([5, 60, 110, 140], open(GAME_INPUT).read(), check_game, wrong_game),
+}
+
+
+def check_recorded(recorder, program, name):
+    frames, script, check, wrong = RECORDED[name]
+
+    def record(other_script):
+        return recorded(recorder, program, frames, other_script)
+
+    first = record(script)
+    check(first)
+    # Negative controls: the check rejects pictures with one thing wrong, or
+    # the frames of a recording with the wrong input.
+    for pictures_or_frames in wrong(first, record):
+        h.expect_failure(check, pictures_or_frames)
+    print('ok   %s: frames %s recorded headless as they should be; wrong ones rejected'
+          % (name, ', '.join(map(str, frames))))
+    return 0
+
+
 SCENES = {
     'shapes': (check_shapes, wrong_shapes, None, None),
     'lit_mesh': (check_lit_mesh, wrong_lit_mesh, lit_mesh_turns, lit_mesh_turns_headless),
@@ -366,10 +600,15 @@ def main(argv):
     if len(argv) == 5 and argv[3] == '--headless':
         headless = os.path.abspath(argv[4])
         argv = argv[:3]
-    if len(argv) != 3 or argv[2] not in SCENES:
+    if len(argv) != 3 or argv[2] not in SCENES and argv[2] not in RECORDED:
         print(__doc__, file=sys.stderr)
         return 2
     program, name = os.path.abspath(argv[1]), argv[2]
+    if name in RECORDED:
+        if not headless:
+            print('%s is checked headless only: give --headless RECORDER' % name, file=sys.stderr)
+            return 2
+        return check_recorded(headless, program, name)
     check, wrong, more, more_headless = SCENES[name]
     if headless:
         first = recorded(headless, program, [5])[5]

@@ -80,6 +80,21 @@ def read(path):
     return decode(blob, path)
 
 
+def animation_frames(path):
+    """Every frame of an animation (a GIF) as it is shown: each drawn over
+    what the frames before it left, as a browser composes them."""
+    try:
+        with _pil.open(path) as animation:
+            frames = []
+            for index in range(getattr(animation, "n_frames", 1)):
+                animation.seek(index)
+                rgb = animation.convert("RGB")
+                frames.append(Picture(rgb.width, rgb.height, rgb.tobytes(), animation.mode))
+    except (OSError, EOFError, SyntaxError, ValueError) as error:
+        raise PictureError("%s: %s" % (path, error)) from None
+    return frames
+
+
 def frame_durations(path):
     """How long each frame of an animation (a GIF) is shown, in milliseconds."""
     try:

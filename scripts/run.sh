@@ -4,7 +4,8 @@
 #   run.sh --record [PROGRAM [ARGS...]]  three seconds of scene (150 frames) as an animated GIF
 #                                        and numbered PNGs, off-screen through quorvane-record
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
-# point_lists, keys_and_pace, scoreboard, your_scene) or the path of any scene program;
+# point_lists, keys_and_pace, scoreboard, solar_system, function_plot, catch_game,
+# your_scene) or the path of any scene program;
 # without it, the viewer. With no display, it runs for about two seconds in a
 # private Xvfb and saves a screenshot in the build folder: screenshot.png for
 # the viewer, screenshot-NAME.png for a program built here and

@@ -31,6 +31,12 @@ std::string eglProblem(const char* what) {
            "); is Mesa's EGL installed (libegl1, libegl-mesa0, libgl1-mesa-dri)?";
 }
 
+EGLint channelBits(EGLConfig candidate, EGLint attribute) {
+    EGLint bits = -1;
+    eglGetConfigAttrib(display, candidate, attribute, &bits);
+    return bits;
+}
+
 EGLSurface makeSurface(int width, int height) {
     const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     return eglCreatePbufferSurface(display, config, attributes);
@@ -57,9 +63,25 @@ void createContext(int width, int height) {
         EGL_DEPTH_SIZE, (mode & GLUT_DEPTH) ? 24 : 0,
         EGL_STENCIL_SIZE, (mode & GLUT_STENCIL) ? 8 : 0,
         EGL_NONE};
+    // EGL sizes are minimums, and Mesa lists its 10-bit configurations
+    // first: take the first with exactly 8 bits a channel (and alpha only if
+    // asked for), as the desktop's 24-bit visual has, so the frames are
+    // rounded as on the desktop (and read back without conversion).
     EGLint found = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &found) || found < 1)
+    if (!eglChooseConfig(display, configAttributes, nullptr, 0, &found) || found < 1)
         problem(eglProblem("choosing an RGB pbuffer configuration"));
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(found));
+    if (!eglChooseConfig(display, configAttributes, configs.data(), found, &found) || found < 1)
+        problem(eglProblem("choosing an RGB pbuffer configuration"));
+    config = configs[0];
+    for (int i = 0; i < found; ++i) {
+        if (channelBits(configs[i], EGL_RED_SIZE) == 8 && channelBits(configs[i], EGL_GREEN_SIZE) == 8 &&
+            channelBits(configs[i], EGL_BLUE_SIZE) == 8 &&
+            channelBits(configs[i], EGL_ALPHA_SIZE) == ((mode & GLUT_ALPHA) ? 8 : 0)) {
+            config = configs[i];
+            break;
+        }
+    }
 
     std::vector<EGLint> contextAttributes;
     if (glut.contextMajor > 1 || glut.contextMinor > 0) {
@@ -92,8 +114,7 @@ void resizeSurface(int width, int height) {
     surface = resized;
 }
 
-void readPixels(int width, int height, std::vector<std::uint8_t>& rgb) {
-    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+void readPixels(int width, int height, std::uint8_t* rgb) {
     // The program's read and pixel-store state are its own: read the window's
     // back buffer with the defaults, then put its state back. Only calls that
     // are valid in every profile, so no error is left for the program's
@@ -112,7 +133,7 @@ void readPixels(int width, int height, std::vector<std::uint8_t>& rgb) {
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     if (readBuffer != GL_BACK) glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     if (readBuffer != GL_BACK) glReadBuffer(static_cast<GLenum>(readBuffer));
     for (int i = 0; i < 4; ++i) glPixelStorei(names[i], saved[i]);
     if (packBuffer != 0) glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));

@@ -1,6 +1,7 @@
 // The channel to quorvane-record: records written to the pipe it handed the
 // program, and the recording it asked for, read from the environment.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +24,8 @@ namespace {
 // initialisation of `recording`: a constant-initialised plain int.
 int loadedFd = -1;
 
-int channelFd() {
-    const char* text = std::getenv(EnvFd);
+int inheritedFd(const char* name) {
+    const char* text = std::getenv(name);
     if (text == nullptr) return -1;
     char* end = nullptr;
     const long fd = std::strtol(text, &end, 10);
@@ -44,9 +45,9 @@ void writeAll(const void* data, std::size_t length) {
 }
 
 void send(RecordKind kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::int64_t time, const void* payload,
-          std::size_t length) {
+          std::size_t length, std::uint64_t offset = 0, std::uint64_t pixels = 0) {
     if (recording.fd < 0) return;
-    const RecordHeader header{kind, a, b, c, time, length};
+    const RecordHeader header{kind, a, b, c, time, length, offset, pixels};
     writeAll(&header, sizeof header);
     if (length > 0) writeAll(payload, length);
 }
@@ -54,7 +55,7 @@ void send(RecordKind kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, st
 // Every process the recorder starts with the library preloaded says so, so the
 // recorder can tell a program that is not dynamically linked with GLUT.
 __attribute__((constructor)) void announce() {
-    loadedFd = channelFd();
+    loadedFd = inheritedFd(EnvFd);
     recording.fd = loadedFd;
     send(RecordKind::Loaded, 0, 0, 0, 0, nullptr, 0);
 }
@@ -69,8 +70,12 @@ void readRecording() {
                    stderr);
         std::exit(2);
     }
-    // The program's own children neither inherit the pipe nor load the library.
+    // The program's own children neither inherit the pipes nor load the library.
     fcntl(recording.fd, F_SETFD, FD_CLOEXEC);
+    recording.sharedFd = inheritedFd(EnvShared);
+    recording.freeFd = inheritedFd(EnvFree);
+    for (const int fd : {recording.sharedFd, recording.freeFd})
+        if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
     const char* frames = std::getenv(EnvFrames);
     recording.frames = frames ? std::strtoll(frames, nullptr, 10) : 100;
     if (const char* size = std::getenv(EnvSize)) std::sscanf(size, "%dx%d", &recording.width, &recording.height);
@@ -89,7 +94,8 @@ void readRecording() {
         glut.script = readScript(input);
         if (!glut.script.error.empty()) problem("input script: " + glut.script.error);
     }
-    for (const char* name : {EnvFd, EnvFrames, EnvSize, EnvPixels, EnvInput, "LD_PRELOAD"}) unsetenv(name);
+    for (const char* name : {EnvFd, EnvFrames, EnvSize, EnvPixels, EnvInput, EnvShared, EnvFree, "LD_PRELOAD"})
+        unsetenv(name);
 }
 
 bool pixelsWanted(std::int64_t frame) {
@@ -103,9 +109,57 @@ void sendWindow(int width, int height) {
     send(RecordKind::Window, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0, 0, nullptr, 0);
 }
 
-void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgb) {
+namespace {
+
+// The program's side of the shared frame slots.
+struct Slots {
+    std::uint8_t* base = nullptr;
+    std::size_t size = 0;    // of each slot
+    int next = 0, held = 0;  // the slot to fill next; slots the recorder has not given back
+} slots;
+
+// Waits until the recorder gives the oldest slot back.
+void awaitSlot() {
+    char byte;
+    while (true) {
+        const ssize_t n = read(recording.freeFd, &byte, 1);
+        if (n == 1) break;
+        if (n < 0 && errno == EINTR) continue;
+        _exit(1);  // the recorder is gone: nobody wants the rest of the run
+    }
+    --slots.held;
+}
+
+}  // namespace
+
+std::uint8_t* frameSlot(std::size_t bytes, std::uint64_t& offset) {
+    if (recording.sharedFd < 0 || recording.freeFd < 0) problem("the recorder gave no shared memory for the frames");
+    if (bytes > slots.size) {
+        // Larger frames (the first, or a window grown): once every slot is
+        // back, the file grows and is mapped anew.
+        while (slots.held > 0) awaitSlot();
+        if (slots.base != nullptr) munmap(slots.base, slots.size * FrameSlots);
+        slots.base = nullptr;
+        const std::size_t total = bytes * FrameSlots;
+        if (ftruncate(recording.sharedFd, static_cast<off_t>(total)) != 0)
+            problem(std::string("cannot make room for the frames: ") + std::strerror(errno));
+        void* mapped = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, recording.sharedFd, 0);
+        if (mapped == MAP_FAILED) problem(std::string("cannot map the frames' memory: ") + std::strerror(errno));
+        slots.base = static_cast<std::uint8_t*>(mapped);
+        slots.size = bytes;
+        slots.next = 0;
+    }
+    if (slots.held == FrameSlots) awaitSlot();
+    offset = static_cast<std::uint64_t>(slots.next) * slots.size;
+    slots.next = (slots.next + 1) % FrameSlots;
+    ++slots.held;
+    return slots.base + offset;
+}
+
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, std::uint64_t offset,
+               std::uint64_t pixels) {
     send(RecordKind::Frame, static_cast<std::uint32_t>(frame), static_cast<std::uint32_t>(width),
-         static_cast<std::uint32_t>(height), time, rgb ? rgb->data() : nullptr, rgb ? rgb->size() : 0);
+         static_cast<std::uint32_t>(height), time, nullptr, 0, offset, pixels);
 }
 
 void sendDone(std::int64_t nextTimer) { send(RecordKind::Done, 0, 0, 0, nextTimer, nullptr, 0); }

@@ -20,8 +20,6 @@ Glut glut;
 
 namespace {
 
-std::vector<std::uint8_t> pixels;
-
 void movePointer(int x, int y);
 
 void callReshape(int width, int height) {
@@ -235,10 +233,12 @@ void frameShown() {
     const std::int64_t frame = ++glut.framesDrawn;
     const int width = glut.window.surfaceWidth, height = glut.window.surfaceHeight;
     if (pixelsWanted(frame)) {
-        readPixels(width, height, pixels);
-        sendFrame(frame, glut.now, width, height, &pixels);
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+        std::uint64_t offset = 0;
+        readPixels(width, height, frameSlot(bytes, offset));
+        sendFrame(frame, glut.now, width, height, offset, bytes);
     } else {
-        sendFrame(frame, glut.now, width, height, nullptr);
+        sendFrame(frame, glut.now, width, height, 0, 0);
     }
     if (frame >= recording.frames) {
         sendDone(glut.timers.empty() ? -1 : glut.timers.front().due);

@@ -113,6 +113,7 @@ extern Glut glut;
 // The recording asked for by the recorder (from the environment).
 struct Recording {
     int fd = -1;
+    int sharedFd = -1, freeFd = -1;  // the frames' shared memory, and the slots given back
     std::int64_t frames = 0;
     int width = 0, height = 0;  // 0: the program's own size
     bool allPixels = false;
@@ -125,7 +126,12 @@ extern Recording recording;
 void readRecording();
 void sendLoaded();
 void sendWindow(int width, int height);
-void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, const std::vector<std::uint8_t>* rgb);
+// A slot of the shared memory for a frame's pixels, bytes long, and its
+// offset there; waits while the recorder still holds every slot.
+std::uint8_t* frameSlot(std::size_t bytes, std::uint64_t& offset);
+// Frame k drawn; pixels: bytes read back into the slot at offset, or 0.
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, std::uint64_t offset,
+               std::uint64_t pixels);
 void sendDone(std::int64_t nextTimer);
 // Tells the recorder what went wrong and ends the program.
 [[noreturn]] void problem(const std::string& message);
@@ -136,7 +142,7 @@ bool pixelsWanted(std::int64_t frame);
 // context.cpp: the EGL context and its pbuffer.
 void createContext(int width, int height);
 void resizeSurface(int width, int height);
-void readPixels(int width, int height, std::vector<std::uint8_t>& rgb);  // rows bottom-up
+void readPixels(int width, int height, std::uint8_t* rgb);  // width x height x 3 bytes, rows bottom-up
 void finishFrame();
 
 // loop.cpp

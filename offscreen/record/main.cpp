@@ -24,6 +24,7 @@
 #include "offscreen/record/images.h"
 #include "offscreen/record/options.h"
 #include "offscreen/record/outputs.h"
+#include "offscreen/record/shared_frames.h"
 #include "offscreen/script.h"
 
 #ifndef QUORVANE_GLUT_FROM_BIN
@@ -117,8 +118,8 @@ std::string exceptionText(const std::string& err) {
 struct Run {
     pid_t pid = -1;
     int channel = -1, errors = -1;
-    // The record being read: its header, then its payload, each read straight
-    // into place (a frame is a megabyte; no copies on the way).
+    // The record being read: its header, then its payload (a problem's text;
+    // frames' pixels come through the shared memory), each read into place.
     RecordHeader header{};
     std::size_t headerRead = 0;
     std::vector<std::uint8_t> payload;
@@ -165,10 +166,10 @@ int runRecording(const Options& options) {
     std::string error;
     if (!outputs.prepare(options, error)) return fail(error, 2);
 
+    SharedFrames shared;
+    if (!shared.create(error)) return fail(error, 2);
     int channel[2], errors[2];
     if (pipe2(channel, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) return fail(std::strerror(errno), 2);
-    // Room for a frame or two in the pipe, so drawing and writing overlap.
-    fcntl(channel[0], F_SETPIPE_SZ, 4 << 20);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) return fail(std::strerror(errno), 2);
@@ -176,7 +177,11 @@ int runRecording(const Options& options) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         dup2(errors[1], 2);
-        const int fd = dup(channel[1]);  // without close-on-exec
+        signal(SIGPIPE, SIG_DFL);
+        // Without close-on-exec, for the program.
+        const int fd = dup(channel[1]);
+        const int sharedFd = dup(shared.fileForProgram());
+        const int freeFd = dup(shared.freeForProgram());
         const int null = open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, 0);
         std::string preload = glut;
@@ -186,6 +191,8 @@ int runRecording(const Options& options) {
         std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
         setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
         setenv(offscreen::EnvFd, std::to_string(fd).c_str(), 1);
+        setenv(offscreen::EnvShared, std::to_string(sharedFd).c_str(), 1);
+        setenv(offscreen::EnvFree, std::to_string(freeFd).c_str(), 1);
         setenv(offscreen::EnvFrames, std::to_string(options.frames).c_str(), 1);
         if (options.width > 0)
             setenv(offscreen::EnvSize, (std::to_string(options.width) + "x" + std::to_string(options.height)).c_str(), 1);
@@ -204,6 +211,7 @@ int runRecording(const Options& options) {
     }
     close(channel[1]);
     close(errors[1]);
+    shared.programStarted();
     Run run;
     run.pid = pid;
     run.channel = channel[0];
@@ -272,9 +280,17 @@ int runRecording(const Options& options) {
             run.frames = header.a;
             run.lastTime = header.time;
             deadline = Clock::now() + limit;  // the watchdog times each frame
-            if (header.length > 0) {
-                Image image = fromReadBack(run.payload.data(), static_cast<int>(header.b), static_cast<int>(header.c));
-                outputs.add(header.a, header.time, std::move(image), failure);
+            if (header.pixels > 0) {
+                const std::uint8_t* pixels = header.pixels == std::uint64_t{header.b} * header.c * 3
+                                                 ? shared.pixels(header.offset, header.pixels)
+                                                 : nullptr;
+                if (pixels == nullptr) {
+                    failure = "frame " + std::to_string(header.a) + " came without its pixels";
+                    break;
+                }
+                outputs.add(header.a, header.time,
+                            fromReadBack(pixels, static_cast<int>(header.b), static_cast<int>(header.c)), failure);
+                shared.giveBack();
             }
             break;
         case RecordKind::Done:
@@ -345,6 +361,11 @@ int runRecording(const Options& options) {
         return fail(error, 1);
     }
     for (const std::string& path : written) std::printf("%s\n", path.c_str());
+    if (const int reduced = outputs.gif().framesQuantised(); reduced > 0)
+        std::fprintf(stderr,
+                     "quorvane-record: %d of the GIF's %d frames have more than 256 colours where they change: the "
+                     "GIF shows those reduced to 256 by giflib's quantiser (PNGs keep every colour)\n",
+                     reduced, outputs.gif().framesWritten());
     return 0;
 }
 
@@ -377,5 +398,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // A program that has ended no longer reads the slots given back.
+    signal(SIGPIPE, SIG_IGN);
     return runRecording(options);
 }

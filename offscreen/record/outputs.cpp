@@ -152,7 +152,7 @@ std::string Outputs::pixelFrames() const {
     return list;
 }
 
-bool Outputs::add(std::int64_t frame, std::int64_t milliseconds, Image&& image, std::string& error) {
+bool Outputs::add(std::int64_t frame, std::int64_t milliseconds, const ImageView& image, std::string& error) {
     std::string why;
     for (Staged& shot : shots_) {
         if (shot.frame != frame) continue;
@@ -187,7 +187,7 @@ bool Outputs::add(std::int64_t frame, std::int64_t milliseconds, Image&& image, 
                 return false;
             }
         }
-        if (!gifWriter_.add(std::move(image), milliseconds, why)) {
+        if (!gifWriter_.add(image, milliseconds, why)) {
             error = "cannot write the GIF " + gif_.path + ": " + why;
             return false;
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/record/gif_writer.h"
 #include "offscreen/record/images.h"
 #include "offscreen/record/options.h"
 
@@ -23,7 +24,8 @@ public:
     bool wantsPixels(std::int64_t frame) const;
     // "all", or the frames a comma apart, for the off-screen GLUT.
     std::string pixelFrames() const;
-    bool add(std::int64_t frame, std::int64_t milliseconds, Image&& image, std::string& error);
+    // Frame k's picture to every output that wants it; image is not kept.
+    bool add(std::int64_t frame, std::int64_t milliseconds, const ImageView& image, std::string& error);
     // Finishes the GIF and moves everything into place; returns the paths written.
     bool commit(std::int64_t nextMilliseconds, std::vector<std::string>& written, std::string& error);
     // Removes every temporary file (also done by the destructor unless committed).

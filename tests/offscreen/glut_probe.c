@@ -9,7 +9,9 @@
  * at the third frame), "teapot" (glutSolidTeapot at the second frame: not
  * there off-screen), "windows" (a second window), "modifiers" (asks
  * glutGetModifiers in the timer, outside any input callback), "warp"
- * (glutWarpPointer(50, 60) at the second frame). */
+ * (glutWarpPointer(50, 60) at the second frame), "gradient" (a smooth-shaded
+ * square over the grey, thousands of colours, its corners changing each
+ * frame). */
 #include <GL/freeglut.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,6 +28,19 @@ static void display(void) {
     ++frames;
     glClearColor((float)(frames % 10) / 10.0f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (strcmp(mode, "gradient") == 0) {
+        const float shift = (float)(frames % 8) / 8.0f;
+        glBegin(GL_QUADS);
+        glColor3f(1.0f, shift, 0.0f);
+        glVertex2f(-0.8f, -0.8f);
+        glColor3f(0.0f, 1.0f, shift);
+        glVertex2f(0.8f, -0.8f);
+        glColor3f(shift, 0.0f, 1.0f);
+        glVertex2f(0.8f, 0.8f);
+        glColor3f(1.0f, 1.0f, 1.0f - shift);
+        glVertex2f(-0.8f, 0.8f);
+        glEnd();
+    }
     snprintf(line, sizeof line, "display %d", frames);
     say(line);
     if (strcmp(mode, "single") == 0) glFlush();

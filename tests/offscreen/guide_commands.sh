@@ -22,6 +22,11 @@ test -s turned.png && test -s keys.png
 quorvane-record --frames 20 --size 320x240 --shot 20:small.png scene_probe -- plain
 /usr/bin/python3 -c "import sys; from PIL import Image; sys.exit(Image.open('small.png').size != (320, 240))"
 
+# A game played from its scripted input, watched as a GIF (docs/your-scene.md).
+cp "$source_dir/examples/catch_game_input.txt" .
+quorvane-record --frames 140 --input catch_game_input.txt --gif catch.gif --shot 140:scored.png catch_game
+test -s catch.gif && test -s scored.png
+
 # A scene that never returns is stopped, and nothing is written.
 if quorvane-record --timeout 2 --gif hang.gif scene_probe -- hang 3; then exit 1; fi
 test ! -e hang.gif

@@ -164,6 +164,54 @@ def test_same_bytes_twice_even_under_load(recorder, viewer, tmp_path):
     assert first['frame-00010.png'] != first['frame-00011.png']
 
 
+def mean_difference(a, b):
+    assert (a.width, a.height) == (b.width, b.height)
+    return sum(abs(x - y) for x, y in zip(a.data, b.data)) / len(a.data)
+
+
+def gif_and_frames(recorder, program, folder, frames, *args):
+    result = run(recorder, '--frames', frames, '--gif', folder / 'out.gif', '--png', folder / 'frames', program, *args)
+    assert result.returncode == 0, result.stderr
+    shown = pictures.animation_frames(folder / 'out.gif')
+    drawn = [pictures.read(folder / 'frames' / ('frame-%05d.png' % k)) for k in range(1, frames + 1)]
+    return result, shown, drawn
+
+
+def test_gif_shows_the_frames_drawn(recorder, viewer, glut_probe, tmp_path):
+    """Each frame the GIF shows, drawn over what the frames before it left,
+    is the frame recorded: exactly, when it has 256 colours or fewer where it
+    changes (the face); reduced to 256 by giflib's quantiser, and said so,
+    when it has more."""
+    (tmp_path / 'face').mkdir()
+    result, shown, drawn = gif_and_frames(recorder, viewer, tmp_path / 'face', 40)
+    # Frame 1, shown for 1 ms, is left out: the GIF starts at frame 2.
+    assert len(shown) == 39
+    mismatched = [k for k, picture in enumerate(shown, start=2) if picture != drawn[k - 1]]
+    assert not mismatched, 'GIF frames differ from the frames drawn: %s' % mismatched
+    assert 'quantiser' not in result.stderr
+    # Negative control: shown one frame late, the same comparison fails.
+    assert any(picture != drawn[k] for k, picture in enumerate(shown[:-1], start=2))
+
+    (tmp_path / 'gradient').mkdir()
+    result, shown, drawn = gif_and_frames(recorder, glut_probe, tmp_path / 'gradient', 12, '--', 20, 'gradient')
+    assert len(shown) == 11
+    assert 'the GIF shows those reduced to 256 by giflib' in result.stderr
+    assert '11 of the GIF\'s 11 frames have more than 256 colours' in result.stderr
+    for k, picture in enumerate(shown, start=2):
+        assert mean_difference(picture, drawn[k - 1]) < 20, "frame %d" % k
+    # Negative control: the grey alone is far from the gradient.
+    grey = pictures.Picture.filled(drawn[2].width, drawn[2].height, drawn[2].pixel(0, 0))
+    assert mean_difference(grey, drawn[2]) > 20
+    # Frames are encoded several at once; the reduced ones too come out the
+    # same every time.
+    gif = (tmp_path / 'gradient' / 'out.gif').read_bytes()
+    for attempt in range(3):
+        again = tmp_path / ('again-%d.gif' % attempt)
+        result = run(recorder, '--frames', 12, '--gif', again, glut_probe, '--', 20, 'gradient')
+        assert result.returncode == 0, result.stderr
+        assert again.read_bytes() == gif
+
+
 @pytest.mark.parametrize('period', [20, 15, 33])
 def test_gif_delays_carry_the_period(recorder, glut_probe, tmp_path, period):
     """Frame k (k >= 2) is drawn at 1 + (k - 2) x period ms and shown until the

@@ -12,10 +12,11 @@ import pytest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from xsession import TITLE, Xvfb, die_with_parent, pictures, stop  # noqa: E402
 
-# The most any channel of any pixel may differ: Mesa's rounding. Measured:
-# the face's frames are identical byte for byte; lit_mesh's frame 25 differs
-# by 1 in 12902 of its 307200 pixels (the lit faces' shading).
-TOLERANCE = 1
+# The most any channel of any pixel may differ. Both draw into 8 bits a
+# channel, so even lit_mesh's shading is rounded alike: none. (Drawn into a
+# 10-bit surface and read back as 8, lit_mesh's frame 25 differed by 1 in
+# 12902 of its 307200 pixels.)
+TOLERANCE = 0
 
 
 def xvfb_frame(program, frame, shim):
