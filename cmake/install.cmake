@@ -4,6 +4,11 @@
 # messages link to (share/doc/quorvane/), a CMake package and two pkg-config
 # modules (quorvane, quorvane-checks). cpack -G DEB packs the same files into
 # a Debian package.
+# An install of the web build (emcmake cmake) is the web package instead: the
+# headers, the libraries built for the browser with the web layer (web/) of
+# each kind, the page around the canvas (share/quorvane/web/), the
+# documentation and the CMake package; no viewer, pkg-config modules or
+# Debian package.
 include(CMakePackageConfigHelpers)
 
 set(QUORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane)
@@ -22,9 +27,18 @@ foreach(kind plain checks)
   set_target_properties(quorvane_scene${suffix} PROPERTIES EXPORT_NAME face_${kind}_library)
   set_target_properties(quorvane_shell${suffix} PROPERTIES EXPORT_NAME shell_${kind}_library)
   list(APPEND quorvane_installed_libraries quorvane_toolkit${suffix} quorvane_scene${suffix} quorvane_shell${suffix})
+  if(EMSCRIPTEN)
+    set_target_properties(quorvane_web${suffix} PROPERTIES EXPORT_NAME web_${kind}_library)
+    list(APPEND quorvane_installed_libraries quorvane_web${suffix})
+  endif()
 endforeach()
 
-install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(EMSCRIPTEN)
+  list(APPEND quorvane_installed_libraries quorvane_gl)
+  install(FILES web/shell.html web/page.js DESTINATION ${quorvane_web_files})
+else()
+  install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(TARGETS ${quorvane_installed_libraries} quorvane_toolkit_gl quorvane_viewer
         EXPORT QuorvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -53,7 +67,11 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake ${PROJECT_BINARY_DIR}/QuorvaneConfigVersion.cmake
-        ${CMAKE_CURRENT_LIST_DIR}/QuorvaneSceneTest.cmake DESTINATION ${QUORVANE_CMAKE_DIR})
+        ${CMAKE_CURRENT_LIST_DIR}/QuorvaneSceneTest.cmake ${CMAKE_CURRENT_LIST_DIR}/QuorvaneWeb.cmake
+        DESTINATION ${QUORVANE_CMAKE_DIR})
+if(EMSCRIPTEN)
+  return()
+endif()
 
 # The .pc file finds its prefix from where it lies, so the same file serves an
 # install under any prefix and the Debian package under /usr.

@@ -2,6 +2,7 @@
 """Screenshot checks of the example programs (and of the consumer test's scene).
 
     check_examples.py PROGRAM NAME [--headless RECORDER]
+    check_examples.py PAGE NAME --page
 
 Starts PROGRAM in a private Xvfb, waits for its first frame and checks that the
 picture shows NAME's scene and the viewer's grey axes. Every check is then run
@@ -11,6 +12,9 @@ instead (no X server): frame 5 is checked, and the keys are scripted input.
 The scenes that move with the time (solar_system, function_plot, catch_game)
 are checked headless only, over a few frames of one recording with scripted
 input, and must reject wrong pictures and the frames of a wrong input.
+With --page, PROGRAM is a program's web page (PAGE.html, built with
+emcmake): headless Chromium runs it for 300 ms of its own time and its
+canvas is checked.
 """
 import math
 import os
@@ -571,7 +575,27 @@ def rejects_wrong_pictures(check, wrong, first):
         h.expect_failure(check, picture)
 
 
+def page_canvas(page):
+    """The canvas of the web page at path page after 300 ms of its own time."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'web'))
+    import browser
+    folder = os.path.dirname(page)
+    with browser.Server(folder) as server, browser.Browser() as chromium:
+        chromium.open(server.url + os.path.basename(page), 300)
+        picture = chromium.canvas_picture()
+        h.check(not chromium.errors, 'errors in the page\'s console: %s' % chromium.errors)
+    return picture
+
+
 def main(argv):
+    if len(argv) == 4 and argv[3] == '--page':
+        page, name = os.path.abspath(argv[1]), argv[2]
+        check, wrong = SCENES[name][:2]
+        first = page_canvas(page)
+        check(first)
+        rejects_wrong_pictures(check, wrong, first)
+        print('ok   %s: its scene and the axes on the page\'s canvas; wrong pictures rejected' % name)
+        return 0
     headless = None
     if len(argv) == 5 and argv[3] == '--headless':
         headless = os.path.abspath(argv[4])

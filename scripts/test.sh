@@ -54,10 +54,12 @@ rm -rf "$root/build-fuzz/fuzz-runs"
 "$root/fuzz/run.sh" "$root/build-fuzz" "$fuzz_seconds" || status=1
 echo "(fuzz stage: $((SECONDS - started)) s)"
 
-# The pages the browser tests (label web) open in headless Chromium.
+# The pages the browser tests (label web) open in headless Chromium: the
+# viewer, the examples and the test scenes (tests/web/pages), and the web
+# package the tests install.
 started=$SECONDS
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}  # Debian's acorn, for emcc
-emcmake cmake -S "$root" -B "$root/build-web" -DQUORVANE_WERROR=$werror 2> >(grep -v "^configure: cmake" >&2) >/dev/null
+emcmake cmake -S "$root" -B "$root/build-web" -DQUORVANE_WERROR=$werror -DQUORVANE_TESTS=ON -DQUORVANE_INSTALL=ON 2> >(grep -v "^configure: cmake" >&2) >/dev/null
 cmake --build "$root/build-web" -j"$jobs" >/dev/null
 echo "(web build: $((SECONDS - started)) s)"
 

@@ -55,6 +55,8 @@ WINDOW_SIZE = (672, 580)
 REPLY_SECONDS = 60
 # Real seconds a page that overran its screenshot's budget has to end its frame.
 STUCK_SECONDS = 15
+# Real seconds input events sent to a page may take to reach it.
+PENDING_INPUT_SECONDS = 15
 
 # Only 127.0.0.1 is ever asked: no proxy from the environment may come between.
 _local = urllib.request.build_opener(urllib.request.ProxyHandler({}))
@@ -153,10 +155,12 @@ window.quorvaneFrames = 0;
 
 class Browser:
     """One headless Chromium with one page, driven through the DevTools protocol.
-    Collects console errors and uncaught exceptions in `errors`. Every wait
-    for Chromium is bounded and ends in a BrowserError."""
+    Collects console errors and uncaught exceptions in `errors`, and what the
+    page's console.log says (a program's standard output) in `log`. Every
+    wait for Chromium is bounded and ends in a BrowserError."""
 
-    def __init__(self):
+    def __init__(self, flags=()):
+        """flags: more Chromium command-line flags, for a test that needs them."""
         chromium = chromium_path()
         if chromium is None:
             raise BrowserError("Chromium is not installed (scripts/setup.sh web installs it)")
@@ -164,11 +168,12 @@ class Browser:
         self.ws = None
         port = free_port()
         self.process = subprocess.Popen(
-            [chromium] + CHROMIUM_FLAGS + [
+            [chromium] + CHROMIUM_FLAGS + list(flags) + [
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=%d" % port,
                 "--window-size=%d,%d" % WINDOW_SIZE, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=processes.die_with_parent)
         self.errors = []
+        self.log = []
         self.next_id = 0
         self.pending = set()  # input events sent, not yet handled by the page
         try:
@@ -211,6 +216,8 @@ class Browser:
         if method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
             texts = [a.get("value", a.get("description", "")) for a in params.get("args", [])]
             self.errors.append("console.%s: %s" % (params["type"], " ".join(map(str, texts))))
+        elif method == "Runtime.consoleAPICalled" and params.get("type") == "log":
+            self.log.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", [])))
         elif method == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.errors.append("exception: %s" % details.get("exception", {}).get(
@@ -295,14 +302,18 @@ class Browser:
         """Runs the page for budget_ms more of virtual time, then pauses it.
         Input events sent before are handled by then."""
         self._advance(budget_ms)
-        # On a busy machine an event can still be on its way when the budget
-        # ends: give it more virtual time in small steps, bounded, before failing.
+        # Chromium hands a mouse move to the page with the next animation
+        # frame, and a frame comes only while virtual time runs, on the real
+        # clock's beat (or after its own 5 s of waiting): a move still on its
+        # way gets more virtual time in small steps, bounded in real time.
         extra = 0
-        while self.pending and extra < 2000:
+        deadline = time.monotonic() + PENDING_INPUT_SECONDS
+        while self.pending and time.monotonic() < deadline:
             self._advance(20)
             extra += 20
         if self.pending:
-            raise BrowserError("input events not handled after %d ms" % (budget_ms + extra))
+            raise BrowserError("input events not handled after %d ms of page time and %d s"
+                               % (budget_ms + extra, PENDING_INPUT_SECONDS))
 
     def _advance(self, budget_ms):
         self.call("Emulation.setVirtualTimePolicy", policy="advance", budget=budget_ms)
@@ -338,18 +349,26 @@ class Browser:
     # page with its next animation frame, which comes once advance() lets
     # virtual time run.
     def mouse(self, kind, x, y, buttons):
-        """A mouse event at canvas pixel (x, y): kind is mousePressed,
-        mouseMoved or mouseReleased; buttons the left button's state (1 held)."""
-        left, top, _, _ = self.canvas_box()
+        """A mouse event at canvas pixel (x, y), wherever the canvas is shown
+        and at whatever size: kind is mousePressed, mouseMoved or
+        mouseReleased; buttons the left button's state (1 held)."""
+        left, top, width, height, pixels_x, pixels_y = self.evaluate(
+            "(function(){var c=document.getElementById('canvas'),r=c.getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height, c.width, c.height];})()")
         self.pending.add(self.send(
-            "Input.dispatchMouseEvent", type=kind, x=left + x, y=top + y,
+            "Input.dispatchMouseEvent", type=kind, x=left + x * width / pixels_x,
+            y=top + y * height / pixels_y,
             button="left" if kind != "mouseMoved" or buttons else "none",
             buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0))
 
-    def key(self, text, code, key_code):
-        for kind in ("keyDown", "keyUp"):
+    def key(self, text, code, key_code, kinds=("keyDown", "keyUp"), auto_repeat=False):
+        """A key pressed and released (or only the kinds named); text is what
+        it types ("" for keys that type nothing, such as the arrows);
+        auto_repeat marks a key-down as the keyboard's repeat of a held key."""
+        for kind in kinds:
             self.pending.add(self.send(
-                "Input.dispatchKeyEvent", type=kind, key=text, code=code,
+                "Input.dispatchKeyEvent", type=kind if text or kind != "keyDown" else "rawKeyDown",
+                key=text or code, code=code, autoRepeat=auto_repeat and kind == "keyDown",
                 text=text if kind == "keyDown" else "",
                 windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code))
 

@@ -9,14 +9,82 @@ mergeInto(LibraryManager.library, {
     if (heading) heading.textContent = text;
   },
 
+  // Why the scene stopped, on the page's status line and in the console (as
+  // an error when it failed).
+  quorvaneShowStop: function(text, failed) {
+    var message = UTF8ToString(text);
+    // The viewer ends a scene that threw with exit(1) after saying what it threw.
+    if (failed && Module.quorvaneThrown) message = Module.quorvaneThrown + '. The page has stopped.';
+    var status = document.getElementById('status');
+    if (status) status.textContent = message;
+    (failed ? console.error : console.log)(message);
+  },
+
+  // A friendly check's report (checks_on.cpp), in the console.
+  quorvaneWarn: function(text) { console.warn(UTF8ToString(text)); },
+
   // The pointer position GLUT stored from the latest mouse event, in canvas pixels.
   quorvanePointerX__deps: ['$Browser'],
   quorvanePointerX: function() { return Browser.mouseX | 0; },
   quorvanePointerY__deps: ['$Browser'],
   quorvanePointerY: function() { return Browser.mouseY | 0; },
 
-  // The emulation's own functions under the names the web layer calls them by.
-  // The linker's --wrap leaves the __real_ names for the page to provide.
+  // Input as a desktop window takes it; GLUT's own handlers do the rest.
+  //   - A press outside the canvas never reaches the viewer (GLUT listens on
+  //     the whole window); a release reaches it only for a press it saw, so a
+  //     drag that starts on the canvas and leaves it goes on, and ends, as a
+  //     drag that leaves a window.
+  //   - The canvas takes the keyboard focus when pressed, and has it when the
+  //     page opens, as a new window does. Keys reach the viewer only while it
+  //     has the focus; then the keys that would scroll the page do not.
+  //   - Keys held when the focus leaves count as released: the program gets
+  //     their key-up callbacks.
+  quorvaneAdaptInput__deps: ['$GLUT'],
+  quorvaneAdaptInput: function() {
+    var canvas = Module['canvas'];
+    var press = GLUT.onMouseButtonDown, release = GLUT.onMouseButtonUp, wheel = GLUT.onMouseWheel;
+    var keyDown = GLUT.onKeydown, keyUp = GLUT.onKeyup;
+    var held = {};  // keyCode -> what its keydown said
+    // Space, Page Up/Down, End, Home and the arrows.
+    var scrollKeys = {32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
+    GLUT.onMouseButtonDown = function(event) {
+      if (event.target !== canvas) return;
+      // GLUT prevents the press's default, which would have focused it; the page stays where it is.
+      canvas.focus({preventScroll: true});
+      press(event);
+    };
+    GLUT.onMouseButtonUp = function(event) {
+      if (GLUT.buttons & (1 << event.button)) release(event);
+    };
+    GLUT.onMouseWheel = function(event) {
+      if (event.target === canvas) wheel(event);
+    };
+    GLUT.onKeydown = function(event) {
+      if (document.activeElement !== canvas) return;
+      if (event.keyCode in scrollKeys) event.preventDefault();
+      held[event.keyCode] = {keyCode: event.keyCode, key: event.key, shiftKey: event.shiftKey,
+                             ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey};
+      keyDown(event);
+    };
+    GLUT.onKeyup = function(event) {
+      if (!(event.keyCode in held)) return;
+      delete held[event.keyCode];
+      keyUp(event);
+    };
+    canvas.addEventListener('blur', function() {
+      for (var code in held) {
+        var event = held[code];
+        delete held[code];
+        event.preventDefault = function() {};
+        keyUp(event);
+      }
+    });
+    canvas.focus({preventScroll: true});
+  },
+
+  // The emulation's and GLUT's own functions under the names the web layer
+  // calls them by. The linker's --wrap leaves the __real_ names for the page
+  // to provide.
   __real_glBegin: 'glBegin',
   __real_glBegin__sig: 'vi',
   __real_glEnd: 'glEnd',
@@ -25,14 +93,45 @@ mergeInto(LibraryManager.library, {
   __real_glVertex3f__sig: 'vfff',
   __real_glColor4f: 'glColor4f',
   __real_glColor4f__sig: 'vffff',
-  __real_glNormal3f: 'glNormal3f',
-  __real_glNormal3f__sig: 'vfff',
   __real_glEnable: 'glEnable',
   __real_glEnable__sig: 'vi',
   __real_glDisable: 'glDisable',
   __real_glDisable__sig: 'vi',
+  __real_glIsEnabled: 'glIsEnabled',
+  __real_glIsEnabled__sig: 'ii',
+  // (The emulation declares these two with no parameters: called, not aliased.)
+  __real_glTexGeni__deps: ['glTexGeni'],
+  __real_glTexGeni__sig: 'viii',
+  __real_glTexGeni: function(coord, name, param) { _glTexGeni(coord, name, param); },
+  __real_glTexGenfv__deps: ['glTexGenfv'],
+  __real_glTexGenfv__sig: 'viii',
+  __real_glTexGenfv: function(coord, name, params) { _glTexGenfv(coord, name, params); },
+  __real_glutInit: 'glutInit',
+  __real_glutInit__sig: 'vii',
   __real_glutCreateWindow: 'glutCreateWindow',
   __real_glutCreateWindow__sig: 'ii',
+  __real_glutSwapBuffers: 'glutSwapBuffers',
+  __real_glutSwapBuffers__sig: 'v',
+  __real_glutDisplayFunc: 'glutDisplayFunc',
+  __real_glutDisplayFunc__sig: 'vi',
+  __real_glutIdleFunc: 'glutIdleFunc',
+  __real_glutIdleFunc__sig: 'vi',
+  __real_glutTimerFunc: 'glutTimerFunc',
+  __real_glutTimerFunc__sig: 'viii',
+  __real_glutReshapeFunc: 'glutReshapeFunc',
+  __real_glutReshapeFunc__sig: 'vi',
+  __real_glutKeyboardFunc: 'glutKeyboardFunc',
+  __real_glutKeyboardFunc__sig: 'vi',
+  __real_glutKeyboardUpFunc: 'glutKeyboardUpFunc',
+  __real_glutKeyboardUpFunc__sig: 'vi',
+  __real_glutSpecialFunc: 'glutSpecialFunc',
+  __real_glutSpecialFunc__sig: 'vi',
+  __real_glutSpecialUpFunc: 'glutSpecialUpFunc',
+  __real_glutSpecialUpFunc__sig: 'vi',
+  __real_glutMouseFunc: 'glutMouseFunc',
+  __real_glutMouseFunc__sig: 'vi',
   __real_glutMotionFunc: 'glutMotionFunc',
   __real_glutMotionFunc__sig: 'vi',
+  __real_glutPassiveMotionFunc: 'glutPassiveMotionFunc',
+  __real_glutPassiveMotionFunc__sig: 'vi',
 });

@@ -20,6 +20,7 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -106,14 +107,33 @@ class Session:
                    % (name, label))
 
 
-def open_page(session, page, budget_ms):
+def open_page(session, page, budget_ms, setup=None, flags=()):
+    """Serves the web build and opens page in a new Chromium (with more
+    command-line flags if given), after setup(chromium) if given; it runs for
+    budget_ms of virtual time, or with budget_ms None in real time until it
+    has drawn a few frames."""
     server = browser.Server(session.args.web_dir)
     try:
-        chromium = browser.Browser()
+        chromium = browser.Browser(flags)
     except Exception:
         server.stop()
         raise
-    chromium.open(server.url + page, budget_ms)
+    try:
+        if setup:
+            setup(chromium)
+        if budget_ms is None:
+            chromium.call("Emulation.setFocusEmulationEnabled", enabled=True)
+            chromium.call("Page.addScriptToEvaluateOnNewDocument", source=browser.PAGE_PROBE)
+            chromium.call("Page.navigate", url=server.url + page)
+            deadline = time.time() + 30
+            while not (chromium.frames() or 0) > 2 and time.time() < deadline:
+                time.sleep(0.1)
+        else:
+            chromium.open(server.url + page, budget_ms)
+    except Exception:
+        chromium.close()
+        server.stop()
+        raise
     return server, chromium
 
 
@@ -211,6 +231,18 @@ def check_lit_mesh(session, chromium):
     ])
 
 
+def check_lit_spheres(session, chromium):
+    # A point light at the sun's centre, a directional and a spot light,
+    # emission, specular highlights, flat and smooth shading, GL_COLOR_MATERIAL
+    # and scaled normals: the planets turn 3 degrees a frame.
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "lit-spheres", session.reference("lit-spheres", "frames=%d" % frames), [
+        ("a later frame", session.reference("lit-spheres", "frames=%d" % (frames + 2))),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
 def check_scoreboard(session, chromium):
     # Text in the stroke font; the frame number slides 4 units a frame, so
     # pictures 10 frames apart differ in the text alone (by about 500 pixels
@@ -222,6 +254,31 @@ def check_scoreboard(session, chromium):
         ("the face", session.reference("face", "frames=%d" % frames)),
         ("the clear colour alone", blank_picture()),
     ])
+
+
+def stops_with(text):
+    """The scene (tests/web/pages/stops.cpp) goes wrong in frame 5: the page
+    says so on its status line and once in the console, and draws no frame
+    after it, whatever input comes."""
+    def check(session, chromium):
+        status = chromium.evaluate("document.getElementById('status').textContent")
+        expect(status == text, "status line %r, not %r" % (status, text))
+        expect(chromium.frames() == 5, "%s frames drawn before the stop in frame 5" % chromium.frames())
+        last = chromium.canvas_picture()
+        chromium.mouse("mousePressed", 220, 240, 1)
+        chromium.mouse("mouseMoved", 320, 240, 1)
+        chromium.mouse("mouseReleased", 320, 240, 0)
+        chromium.key(" ", "Space", 32)
+        chromium.advance(300)
+        expect(chromium.frames() == 5, "frames drawn after the stop: %d" % (chromium.frames() - 5))
+        expect(matches(chromium.canvas_picture(), last), "the canvas changed after the stop")
+        expect(not matches(last, blank_picture()), "the last frame is not on the canvas")
+        console = "console.error: " + text
+        if text.endswith("exit status 0."):
+            console = None
+        expect(chromium.errors == ([console] if console else []), "console: %s" % chromium.errors)
+        chromium.errors.clear()
+    return check
 
 
 def check_console(session, chromium):
@@ -248,6 +305,13 @@ CHECKS = {
     "Drag": ("index.html", 300, check_drag),
     "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
     "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
+    "LitSpheres": ("tests/lit_spheres.html", 300, check_lit_spheres),
+    "Throws": ("tests/throws.html", 300, stops_with(
+        "quorvane: frame 5: your scene threw std::runtime_error: the moon left its orbit. The page has stopped.")),
+    "ThrowsValue": ("tests/throws_value.html", 300, stops_with(
+        "quorvane: frame 5: your scene threw a value of type int, which is not a std::exception and carries no "
+        "message. The page has stopped.")),
+    "Exits": ("tests/exits.html", 300, stops_with("quorvane: frame 5: the scene ended with exit status 3.")),
     "Scoreboard": ("examples/scoreboard.html", 300, check_scoreboard),
     "Console": ("index.html", 300, check_console),
 }
