@@ -26,8 +26,10 @@ bool isLetter(int code) { return code < 256 && std::isalpha(code); }
 // no release between them, under X as a release and a press at the same
 // moment, the first after the key has been held a while (660 ms by default).
 // A release and a press that close together after so long a hold is not a
-// hand's doing, so it is taken as a repeat: neither counts.
-constexpr int RepeatGapMs = 2;
+// hand's doing, so it is taken as a repeat: neither counts. The gap allows
+// for a busy machine running the two callbacks some milliseconds apart; a
+// hand lifting and pressing a key again takes several times longer.
+constexpr int RepeatGapMs = 30;
 constexpr int RepeatAfterHeldMs = 200;
 
 int now() { return glutGet(GLUT_ELAPSED_TIME); }

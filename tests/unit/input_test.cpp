@@ -124,10 +124,17 @@ TEST_F(Input, KeyRepeatsAreNotPresses) {
         keyUp('x');
         key('x');
     }
+    glState.elapsedMs = 2000;  // a repeat whose press a busy machine ran late
+    keyUp('x');
+    glState.elapsedMs = 2025;
+    key('x');
     displayFrame();
     EXPECT_EQ(keyPresses('x'), 1);
     EXPECT_TRUE(isKeyDown('x'));
     glState.elapsedMs = 2100;
+    keyUp('x');
+    glState.elapsedMs = 2160;  // lifted and pressed again by hand
+    key('x');
     keyUp('x');
     for (int i = 0; i < 20; ++i) {  // taps 1 ms apart: each a press
         glState.elapsedMs = 3000 + i;
@@ -136,6 +143,7 @@ TEST_F(Input, KeyRepeatsAreNotPresses) {
     }
     displayFrame();
     EXPECT_EQ(keyPresses('y'), 20);
+    EXPECT_EQ(keyPresses('x'), 1);
     EXPECT_FALSE(isKeyDown('x'));
 }
 
