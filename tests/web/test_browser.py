@@ -107,6 +107,30 @@ class Session:
                    % (name, label))
 
 
+
+def page_args(request, page, check_name, names=("web_dir", "reference", "work_dir")):
+    """The command line's folders for the check of one page; fails the test
+    when one is missing or the page is not built."""
+    flags = ["--" + n.replace("_", "-") for n in names]
+    args = argparse.Namespace(**{n: request.config.getoption(f) for n, f in zip(names, flags)})
+    if not all(vars(args).values()):
+        pytest.fail("%s are needed" % ", ".join(flags))
+    args.check = check_name
+    if not os.path.exists(os.path.join(args.web_dir, page)):
+        pytest.fail("%s is not built: run scripts/test.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
+                    % (os.path.join(args.web_dir, page), args.web_dir))
+    return args
+
+
+def run_check(session, server, chromium, check):
+    """check(session, chromium), then no console error; the page is closed either way."""
+    try:
+        check(session, chromium)
+        expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
+    finally:
+        chromium.close()
+        server.stop()
+
 def open_page(session, page, budget_ms, setup=None, flags=()):
     """Serves the web build and opens page in a new Chromium (with more
     command-line flags if given), after setup(chromium) if given; it runs for
@@ -319,21 +343,7 @@ CHECKS = {
 
 @pytest.mark.parametrize("name", sorted(CHECKS))
 def test_page(name, request):
-    option = request.config.getoption
-    args = argparse.Namespace(web_dir=option("--web-dir"), reference=option("--reference"),
-                              work_dir=option("--work-dir"))
-    if not all(vars(args).values()):
-        pytest.fail("--web-dir, --reference and --work-dir are needed")
-    args.check = name
     page, budget, check = CHECKS[name]
-    if not os.path.exists(os.path.join(args.web_dir, page)):
-        pytest.fail("%s is not built: run scripts/web.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
-                    % (os.path.join(args.web_dir, page), args.web_dir))
-    session = Session(args)
+    session = Session(page_args(request, page, name))
     server, chromium = open_page(session, page, budget)
-    try:
-        check(session, chromium)
-        expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
-    finally:
-        chromium.close()
-        server.stop()
+    run_check(session, server, chromium, check)

@@ -8,7 +8,6 @@ leaves.
 Pictures are compared with the desktop's as in test_browser.py; each check
 also shows that it fails on what the page did before (a negative control).
 """
-import argparse
 import os
 import sys
 import time
@@ -16,7 +15,7 @@ import time
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_browser import Session, blank_picture, expect, matches, open_page  # noqa: E402
+from test_browser import Session, expect, matches, open_page, page_args, run_check  # noqa: E402
 
 
 def drag(chromium, points):
@@ -217,21 +216,7 @@ FLAGS = {"ScrollKeys": ["--disable-smooth-scrolling"]}
 
 @pytest.mark.parametrize("name", sorted(CHECKS))
 def test_input(name, request):
-    option = request.config.getoption
-    args = argparse.Namespace(web_dir=option("--web-dir"), reference=option("--reference"),
-                              work_dir=option("--work-dir"))
-    if not all(vars(args).values()):
-        pytest.fail("--web-dir, --reference and --work-dir are needed")
-    args.check = name
     page, budget, setup, check = CHECKS[name]
-    if not os.path.exists(os.path.join(args.web_dir, page)):
-        pytest.fail("%s is not built: run scripts/test.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
-                    % (os.path.join(args.web_dir, page), args.web_dir))
-    session = Session(args)
+    session = Session(page_args(request, page, name))
     server, chromium = open_page(session, page, budget, setup, FLAGS.get(name, ()))
-    try:
-        check(session, chromium)
-        expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
-    finally:
-        chromium.close()
-        server.stop()
+    run_check(session, server, chromium, check)

@@ -12,6 +12,7 @@ is the page's console.log); tests/web/pages/options_scene.cpp draws two
 overlapping squares at two depths and saves a frame on 's'.
 """
 import argparse
+import functools
 import os
 import shutil
 import sys
@@ -20,7 +21,7 @@ import time
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_browser import expect, open_page, pictures  # noqa: E402
+from test_browser import expect, open_page, page_args, pictures, run_check  # noqa: E402
 
 INPUT_PAGE = "tests/input_scene.html"
 OPTIONS_PAGE = "tests/options_scene.html"
@@ -256,26 +257,10 @@ CHECKS = {
 
 @pytest.mark.parametrize("name", sorted(CHECKS))
 def test_calls(name, request):
-    option = request.config.getoption
-    args = argparse.Namespace(web_dir=option("--web-dir"), work_dir=option("--work-dir"))
-    if not all(vars(args).values()):
-        pytest.fail("--web-dir and --work-dir are needed")
-    args.check = name
     page, setup, check = CHECKS[name]
-    if not os.path.exists(os.path.join(args.web_dir, page)):
-        pytest.fail("%s is not built: run scripts/test.sh, or emcmake cmake -B %s -DQUORVANE_TESTS=ON and build it"
-                    % (os.path.join(args.web_dir, page), args.web_dir))
-    session = argparse.Namespace(args=args)
-    folder = None
+    session = argparse.Namespace(args=page_args(request, page, name, ("web_dir", "work_dir")))
     if name == "Screenshot":
         folder, setup = allow_downloads(session)
+        check = functools.partial(check_screenshot, folder=folder)
     server, chromium = open_page(session, page, 300, setup)
-    try:
-        if folder:
-            check_screenshot(session, chromium, folder)
-        else:
-            check(session, chromium)
-        expect(chromium.errors == [], "errors in the console: %s" % chromium.errors)
-    finally:
-        chromium.close()
-        server.stop()
+    run_check(session, server, chromium, check)
