@@ -74,8 +74,14 @@ void readRecording() {
     fcntl(recording.fd, F_SETFD, FD_CLOEXEC);
     recording.sharedFd = inheritedFd(EnvShared);
     recording.freeFd = inheritedFd(EnvFree);
+    const int progressFd = inheritedFd(EnvProgress);
     for (const int fd : {recording.sharedFd, recording.freeFd})
         if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+    void* progress = progressFd < 0 ? MAP_FAILED
+                                    : mmap(nullptr, ProgressBytes, PROT_READ | PROT_WRITE, MAP_SHARED, progressFd, 0);
+    if (progressFd >= 0) close(progressFd);
+    if (progress == MAP_FAILED) problem("the recorder gave no shared memory for the frame count");
+    recording.progress = static_cast<Progress*>(progress);
     const char* frames = std::getenv(EnvFrames);
     recording.frames = frames ? std::strtoll(frames, nullptr, 10) : 100;
     if (const char* size = std::getenv(EnvSize)) std::sscanf(size, "%dx%d", &recording.width, &recording.height);
@@ -94,7 +100,7 @@ void readRecording() {
         glut.script = readScript(input);
         if (!glut.script.error.empty()) problem("input script: " + glut.script.error);
     }
-    for (const char* name : {EnvFd, EnvFrames, EnvSize, EnvPixels, EnvInput, EnvShared, EnvFree, "LD_PRELOAD"})
+    for (const char* name : {EnvFd, EnvFrames, EnvSize, EnvPixels, EnvInput, EnvShared, EnvFree, EnvProgress, "LD_PRELOAD"})
         unsetenv(name);
 }
 
@@ -155,6 +161,8 @@ std::uint8_t* frameSlot(std::size_t bytes, std::uint64_t& offset) {
     ++slots.held;
     return slots.base + offset;
 }
+
+void countFrame(std::int64_t frame) { recording.progress->framesDrawn.store(frame, std::memory_order_release); }
 
 void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, std::uint64_t offset,
                std::uint64_t pixels) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/channel.h"
 #include "offscreen/script.h"
 
 namespace quorvane::offscreen {
@@ -114,6 +115,7 @@ extern Glut glut;
 struct Recording {
     int fd = -1;
     int sharedFd = -1, freeFd = -1;  // the frames' shared memory, and the slots given back
+    Progress* progress = nullptr;    // where the frames drawn are counted for the recorder
     std::int64_t frames = 0;
     int width = 0, height = 0;  // 0: the program's own size
     bool allPixels = false;
@@ -129,7 +131,9 @@ void sendWindow(int width, int height);
 // A slot of the shared memory for a frame's pixels, bytes long, and its
 // offset there; waits while the recorder still holds every slot.
 std::uint8_t* frameSlot(std::size_t bytes, std::uint64_t& offset);
-// Frame k drawn; pixels: bytes read back into the slot at offset, or 0.
+// Frame k drawn, counted where the recorder sees it.
+void countFrame(std::int64_t frame);
+// Frame k's pixels: bytes read back into the slot at offset.
 void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, std::uint64_t offset,
                std::uint64_t pixels);
 void sendDone(std::int64_t nextTimer);

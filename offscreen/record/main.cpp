@@ -7,7 +7,6 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 
 #include "offscreen/channel.h"
 #include "offscreen/record/images.h"
+#include "offscreen/record/launch.h"
 #include "offscreen/record/options.h"
 #include "offscreen/record/outputs.h"
 #include "offscreen/record/shared_frames.h"
@@ -127,7 +127,7 @@ struct Run {
     std::string errorText;         // the program's stderr, its last 64 KiB
     bool loaded = false, window = false, done = false;
     std::string problem;
-    std::int64_t frames = 0, lastTime = 0, nextTime = -1;
+    std::int64_t frames = 0, nextTime = -1;  // frames drawn; when the next timer would fire
     int status = 0;
 };
 
@@ -170,45 +170,38 @@ int runRecording(const Options& options) {
     if (!shared.create(error)) return fail(error, 2);
     int channel[2], errors[2];
     if (pipe2(channel, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) return fail(std::strerror(errno), 2);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) return fail(std::strerror(errno), 2);
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
-        dup2(errors[1], 2);
-        signal(SIGPIPE, SIG_DFL);
-        // Without close-on-exec, for the program.
-        const int fd = dup(channel[1]);
-        const int sharedFd = dup(shared.fileForProgram());
-        const int freeFd = dup(shared.freeForProgram());
-        const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0) dup2(null, 0);
-        std::string preload = glut;
-        if (const char* before = std::getenv("LD_PRELOAD")) preload += std::string(":") + before;
-        setenv("LD_PRELOAD", preload.c_str(), 1);
-        // A sanitizer build of the program would refuse a library loaded ahead of its runtime.
-        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-        setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
-        setenv(offscreen::EnvFd, std::to_string(fd).c_str(), 1);
-        setenv(offscreen::EnvShared, std::to_string(sharedFd).c_str(), 1);
-        setenv(offscreen::EnvFree, std::to_string(freeFd).c_str(), 1);
-        setenv(offscreen::EnvFrames, std::to_string(options.frames).c_str(), 1);
-        if (options.width > 0)
-            setenv(offscreen::EnvSize, (std::to_string(options.width) + "x" + std::to_string(options.height)).c_str(), 1);
-        else
-            unsetenv(offscreen::EnvSize);
-        if (!options.input.empty()) setenv(offscreen::EnvInput, options.input.c_str(), 1);
-        else unsetenv(offscreen::EnvInput);
-        setenv(offscreen::EnvPixels, outputs.pixelFrames().c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(options.program.c_str()));
-        for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        std::fprintf(stderr, "quorvane-record: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
-        _exit(127);
-    }
+    Launch launch;
+    launch.path = program;
+    launch.arguments.push_back(options.program);
+    launch.arguments.insert(launch.arguments.end(), options.args.begin(), options.args.end());
+    launch.errors = errors[1];
+    launch.inherited = {channel[1], shared.fileForProgram(), shared.freeForProgram(), shared.progressForProgram()};
+    std::string preload = glut;
+    if (const char* before = std::getenv("LD_PRELOAD")) preload += std::string(":") + before;
+    // A sanitizer build of the program would refuse a library loaded ahead of its runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+    const auto variable = [](const char* name, const std::string& value) { return std::string(name) + "=" + value; };
+    std::vector<std::string> set = {
+        variable("LD_PRELOAD", preload),
+        variable("ASAN_OPTIONS", asanBefore + "verify_asan_link_order=0"),
+        variable(offscreen::EnvFd, std::to_string(channel[1])),
+        variable(offscreen::EnvShared, std::to_string(shared.fileForProgram())),
+        variable(offscreen::EnvFree, std::to_string(shared.freeForProgram())),
+        variable(offscreen::EnvProgress, std::to_string(shared.progressForProgram())),
+        variable(offscreen::EnvFrames, std::to_string(options.frames)),
+        variable(offscreen::EnvPixels, outputs.pixelFrames()),
+    };
+    std::vector<std::string> unset;
+    if (options.width > 0)
+        set.push_back(variable(offscreen::EnvSize, std::to_string(options.width) + "x" + std::to_string(options.height)));
+    else
+        unset.push_back(offscreen::EnvSize);
+    if (!options.input.empty()) set.push_back(variable(offscreen::EnvInput, options.input));
+    else unset.push_back(offscreen::EnvInput);
+    launch.environment = environmentWith(set, unset);
+    const pid_t pid = startProgram(launch, error);
+    if (pid < 0) return fail(error, 2);
     close(channel[1]);
     close(errors[1]);
     shared.programStarted();
@@ -223,18 +216,30 @@ int runRecording(const Options& options) {
     std::string failure;
     bool timedOut = false;
     std::vector<char> buffer(1 << 16);
+    // The watchdog times each frame: frames kept come as records, the others
+    // only in the count, looked at every WatchMs, so a frame may run up to
+    // that much longer than the limit before it is stopped.
+    constexpr long long WatchMs = 100;
+    const auto noteProgress = [&] {
+        const std::int64_t drawn = shared.framesDrawn();
+        if (drawn != run.frames) {
+            run.frames = drawn;
+            deadline = Clock::now() + limit;
+        }
+    };
     while (run.channel >= 0 || run.errors >= 0) {
         if (interrupted) {
             failure = "stopped by " + signalName(interrupted);
             break;
         }
         pollfd fds[2] = {{run.channel, POLLIN, 0}, {run.errors, POLLIN, 0}};
+        noteProgress();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             timedOut = true;
             break;
         }
-        const int ready = poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000)));
+        const int ready = poll(fds, 2, static_cast<int>(std::min<long long>(left, WatchMs)));
         if (ready < 0 && errno != EINTR) {
             failure = std::strerror(errno);
             break;
@@ -276,23 +281,20 @@ int runRecording(const Options& options) {
         switch (header.kind) {
         case RecordKind::Loaded: run.loaded = true; break;
         case RecordKind::Window: run.window = true; break;
-        case RecordKind::Frame:
-            run.frames = header.a;
-            run.lastTime = header.time;
-            deadline = Clock::now() + limit;  // the watchdog times each frame
-            if (header.pixels > 0) {
-                const std::uint8_t* pixels = header.pixels == std::uint64_t{header.b} * header.c * 3
-                                                 ? shared.pixels(header.offset, header.pixels)
-                                                 : nullptr;
-                if (pixels == nullptr) {
-                    failure = "frame " + std::to_string(header.a) + " came without its pixels";
-                    break;
-                }
-                outputs.add(header.a, header.time,
-                            fromReadBack(pixels, static_cast<int>(header.b), static_cast<int>(header.c)), failure);
-                shared.giveBack();
+        case RecordKind::Frame: {
+            noteProgress();
+            const std::uint8_t* pixels = header.pixels == std::uint64_t{header.b} * header.c * 3
+                                             ? shared.pixels(header.offset, header.pixels)
+                                             : nullptr;
+            if (pixels == nullptr) {
+                failure = "frame " + std::to_string(header.a) + " came without its pixels";
+                break;
             }
+            outputs.add(header.a, header.time,
+                        fromReadBack(pixels, static_cast<int>(header.b), static_cast<int>(header.c)), failure);
+            shared.giveBack();
             break;
+        }
         case RecordKind::Done:
             run.done = true;
             run.nextTime = header.time;
@@ -311,6 +313,7 @@ int runRecording(const Options& options) {
     }
     if (run.channel >= 0) close(run.channel);
     if (run.errors >= 0) close(run.errors);
+    run.frames = shared.framesDrawn();
 
     const std::string name = options.program;
     const std::string next = "frame " + std::to_string(run.frames + 1);

@@ -8,11 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "offscreen/channel.h"
+
 namespace quorvane::record {
 
 SharedFrames::~SharedFrames() {
     if (mapped_ != nullptr) munmap(mapped_, mappedSize_);
-    for (const int fd : {file_, freeRead_, freeWrite_})
+    if (progress_ != nullptr) munmap(progress_, offscreen::ProgressBytes);
+    for (const int fd : {file_, freeRead_, freeWrite_, progressFile_})
         if (fd >= 0) close(fd);
 }
 
@@ -25,7 +28,21 @@ bool SharedFrames::create(std::string& error) {
     }
     freeRead_ = ends[0];
     freeWrite_ = ends[1];
+    // A new file reads as zeros: no frame drawn yet.
+    progressFile_ = memfd_create("quorvane-progress", MFD_CLOEXEC);
+    void* map = MAP_FAILED;
+    if (progressFile_ >= 0 && ftruncate(progressFile_, offscreen::ProgressBytes) == 0)
+        map = mmap(nullptr, offscreen::ProgressBytes, PROT_READ, MAP_SHARED, progressFile_, 0);
+    if (map == MAP_FAILED) {
+        error = std::string("cannot make the memory for the frame count: ") + std::strerror(errno);
+        return false;
+    }
+    progress_ = map;
     return true;
+}
+
+std::int64_t SharedFrames::framesDrawn() const {
+    return static_cast<const offscreen::Progress*>(progress_)->framesDrawn.load(std::memory_order_acquire);
 }
 
 void SharedFrames::programStarted() {

@@ -1,6 +1,7 @@
 // The recorder's side of the frames' shared memory (offscreen/channel.h): the
-// file the program reads its frames back into, and the pipe through which
-// the recorder gives each slot back once the frame is written.
+// file the program reads its frames back into, the pipe through which the
+// recorder gives each slot back once the frame is written, and the file the
+// program counts its frames in.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +17,14 @@ public:
     SharedFrames(const SharedFrames&) = delete;
     SharedFrames& operator=(const SharedFrames&) = delete;
 
-    // Makes the file and the pipe; false with the reason in error.
+    // Makes the files and the pipe; false with the reason in error.
     bool create(std::string& error);
-    // What the program inherits: the file, and the pipe's read end.
+    // What the program inherits: the frames' file, the pipe's read end, the progress file.
     int fileForProgram() const { return file_; }
     int freeForProgram() const { return freeRead_; }
+    int progressForProgram() const { return progressFile_; }
+    // Frames the program has drawn so far.
+    std::int64_t framesDrawn() const;
     // Closes the program's end of the pipe in the recorder, once it has started.
     void programStarted();
 
@@ -31,7 +35,8 @@ public:
     void giveBack();
 
 private:
-    int file_ = -1, freeRead_ = -1, freeWrite_ = -1;
+    int file_ = -1, freeRead_ = -1, freeWrite_ = -1, progressFile_ = -1;
+    void* progress_ = nullptr;
     std::uint8_t* mapped_ = nullptr;
     std::size_t mappedSize_ = 0;
 };

@@ -7,12 +7,15 @@
 //   scene_probe terminate N  at its Nth frame, an exception reaches a noexcept
 //                          function: the C++ runtime reports it and aborts,
 //                          past the viewer's own report
+//   scene_probe slow MS    every frame waits MS milliseconds first
 //   scene_probe plain      a grey square and nothing more
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <quorvane/quorvane.h>
 
@@ -44,6 +47,7 @@ void scene() {
         drawBouncingFace();
         return;
     }
+    if (mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(at));
     if (frame == at) {
         if (mode == "throw") throw std::runtime_error("the scene ran out of points");
         if (mode == "hang")

@@ -322,6 +322,27 @@ def test_failed_recordings_write_nothing(recorder, scene_probe, glut_probe, tmp_
     assert earlier.read_bytes() == b'an earlier recording'
 
 
+@pytest.mark.parametrize('program, extra, message', [f for f in FAILURES if f[0][0] == 'SCENE'],
+                         ids=[' '.join(f[0]) for f in FAILURES if f[0][0] == 'SCENE'])
+def test_failures_name_the_frame_when_no_frame_is_kept(recorder, scene_probe, program, extra, message):
+    """Frames the recorder keeps nothing of are only counted, not sent: the
+    messages still name the right frame."""
+    result = run(recorder, *(extra + [scene_probe] + program[1:]))
+    assert result.returncode == 1, result.stderr
+    assert message in result.stderr
+
+
+@pytest.mark.parametrize('keep', [False, True], ids=['counted', 'kept'])
+def test_timeout_is_for_each_frame(recorder, scene_probe, tmp_path, keep):
+    """Six frames of 300 ms each take longer than the 1 s timeout together,
+    but no one frame does: the recording succeeds."""
+    outputs = ['--png', tmp_path / 'frames'] if keep else []
+    result = run(recorder, '--frames', 6, '--timeout', 1, *outputs, scene_probe, '--', 'slow', 300)
+    assert result.returncode == 0, result.stderr
+    if keep:
+        assert sorted(os.listdir(tmp_path / 'frames')) == ['frame-%05d.png' % k for k in range(1, 7)]
+
+
 def test_modifiers_outside_an_input_callback(recorder, glut_probe):
     """As freeglut: a warning on stderr, and 0."""
     result = run(recorder, '--frames', 2, glut_probe, '--', 20, 'modifiers')
