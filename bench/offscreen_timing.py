@@ -1,18 +1,22 @@
 #!/usr/bin/python3
 """Times the off-screen platform: quorvane-record running an unchanged viewer
-program for N frames (no outputs: each frame drawn and finished, as at a
-swap, not read back), against the same program linked with a minimal
-hand-written off-screen GLUT (bench/minimal_glut.cpp) that draws the same N
-frames; for the face and for the lit_mesh example. Then a 500-frame GIF of
-the face, as a share of the ten seconds of scene it holds.
+program (no outputs: each frame drawn and finished, as at a swap, not read
+back), against the same program linked with a minimal hand-written
+off-screen GLUT (bench/minimal_glut.cpp) that draws the same frames; for the
+face and for the lit_mesh example. Then a 500-frame GIF of the face, as a
+share of the ten seconds of scene it holds.
+
+Frames per second: each side runs WARM frames and WARM + N frames; the
+difference of the two times is what N frames take once running, process
+start, context and first shaders left out on both sides. The whole
+WARM + N run, start included, is given too.
 
 The sides take turns, the order swapping every round; each figure is the
-median of the rounds' wall times, the process start included on both sides,
-and of their CPU times (user + system of every process of the run), which a
-busy machine disturbs less.
+median of the rounds' wall times and of their CPU times (user + system of
+every process of the run), which a busy machine disturbs less.
 
 Usage: offscreen_timing.py RECORDER VIEWER LIT_MESH VIEWER_REF LIT_MESH_REF OUT.json
-                           [--rounds N] [--frames N] [--gif-frames N]
+                           [--rounds N] [--frames N] [--warm-frames N] [--gif-frames N]
 """
 import argparse
 import json
@@ -43,28 +47,39 @@ def main():
         parser.add_argument(name)
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--frames", type=int, default=500)
+    parser.add_argument("--warm-frames", type=int, default=100)
     parser.add_argument("--gif-frames", type=int, default=500)
     a = parser.parse_args()
     for name in ("recorder", "viewer", "lit_mesh", "viewer_ref", "lit_mesh_ref"):
         setattr(a, name, os.path.abspath(getattr(a, name)))
-    n = a.frames
-    env = dict(os.environ, MINIMAL_GLUT_FRAMES=str(n))
-    result = {"frames": n, "rounds": a.rounds}
+    n, warm = a.frames, a.warm_frames
+    result = {"frames": n, "warm_frames": warm, "rounds": a.rounds}
     for scene, program, reference in (("face", a.viewer, a.viewer_ref), ("lit_mesh", a.lit_mesh, a.lit_mesh_ref)):
-        ours, theirs, ours_cpu, theirs_cpu = [], [], [], []
+        # times[side][frames] = ([wall...], [cpu...])
+        times = {side: {k: ([], []) for k in (warm, warm + n)} for side in ("ours", "theirs")}
         for r in range(a.rounds):
-            sides = [("ours", [a.recorder, "--frames", str(n), program]), ("theirs", [reference])]
-            for side, args in (sides if r % 2 == 0 else sides[::-1]):
-                if side == "ours":
-                    ours.append(timed(args, env, ours_cpu))
-                else:
-                    theirs.append(timed(args, env, theirs_cpu))
-        o, t = statistics.median(ours), statistics.median(theirs)
-        oc, tc = statistics.median(ours_cpu), statistics.median(theirs_cpu)
-        result[scene] = {"recorder_s": o, "reference_s": t, "recorder_fps": n / o, "reference_fps": n / t,
-                         "ratio": o / t, "recorder_cpu_s": oc, "reference_cpu_s": tc, "cpu_ratio": oc / tc,
-                         "all_recorder_s": ours, "all_reference_s": theirs,
-                         "all_recorder_cpu_s": ours_cpu, "all_reference_cpu_s": theirs_cpu}
+            for frames in (warm, warm + n):
+                env = dict(os.environ, MINIMAL_GLUT_FRAMES=str(frames))
+                sides = [("ours", [a.recorder, "--frames", str(frames), program]), ("theirs", [reference])]
+                for side, args in (sides if r % 2 == 0 else sides[::-1]):
+                    walls, cpus = times[side][frames]
+                    walls.append(timed(args, env, cpus))
+        med = {side: {k: (statistics.median(w), statistics.median(c)) for k, (w, c) in runs.items()}
+               for side, runs in times.items()}
+        per_frame = {side: [(med[side][warm + n][i] - med[side][warm][i]) / n for i in (0, 1)] for side in med}
+        o, t = per_frame["ours"], per_frame["theirs"]
+        whole_o, whole_t = med["ours"][warm + n], med["theirs"][warm + n]
+        result[scene] = {"recorder_s_per_frame": o[0], "reference_s_per_frame": t[0],
+                         "recorder_fps": 1 / o[0], "reference_fps": 1 / t[0], "ratio": o[0] / t[0],
+                         "recorder_cpu_s_per_frame": o[1], "reference_cpu_s_per_frame": t[1],
+                         "cpu_ratio": o[1] / t[1],
+                         "whole_run_frames": warm + n,
+                         "whole_recorder_s": whole_o[0], "whole_reference_s": whole_t[0],
+                         "whole_ratio": whole_o[0] / whole_t[0],
+                         "whole_recorder_cpu_s": whole_o[1], "whole_reference_cpu_s": whole_t[1],
+                         "whole_cpu_ratio": whole_o[1] / whole_t[1],
+                         "all": {side: {str(k): {"wall_s": w, "cpu_s": c} for k, (w, c) in runs.items()}
+                                 for side, runs in times.items()}}
     # 500 frames at 20 ms: frame 500 is drawn at 1 + 498 x 20 ms and shown for
     # one period more, ten seconds of scene.
     g = a.gif_frames

@@ -78,14 +78,21 @@ def load_level(folder):
     if os.path.exists(path):
         o = json.load(open(path))
         for scene in ("face", "lit_mesh"):
-            n = o["frames"]
+            x = o[scene]
             rows["offscreen/%s time per frame" % scene] = {
-                "ratio": o[scene]["ratio"],
-                "sides": {"project": o[scene]["recorder_s"] / n * 1e9, "minimal": o[scene]["reference_s"] / n * 1e9}}
+                "ratio": x["ratio"],
+                "sides": {"project": x["recorder_s_per_frame"] * 1e9, "minimal": x["reference_s_per_frame"] * 1e9}}
             rows["offscreen/%s CPU per frame" % scene] = {
-                "ratio": o[scene]["cpu_ratio"],
-                "sides": {"project": o[scene]["recorder_cpu_s"] / n * 1e9,
-                          "minimal": o[scene]["reference_cpu_s"] / n * 1e9}}
+                "ratio": x["cpu_ratio"],
+                "sides": {"project": x["recorder_cpu_s_per_frame"] * 1e9,
+                          "minimal": x["reference_cpu_s_per_frame"] * 1e9}}
+            # The whole run, process start included: the recorder's own
+            # process and the program's GLUT and X libraries come on top.
+            for what, key in (("time", "whole"), ("CPU", "whole_cpu")):
+                rows["info/offscreen %s whole %d-frame run %s" % (scene, x["whole_run_frames"], what)] = {
+                    "ratio": x[key + "_ratio"],
+                    "sides": {"project": x["whole_recorder_" + ("cpu_s" if what == "CPU" else "s")] * 1e9,
+                              "minimal": x["whole_reference_" + ("cpu_s" if what == "CPU" else "s")] * 1e9}}
         rows["offscreen/GIF of the face, 500 frames / scene time"] = {
             "ratio": o["gif"]["ratio"],
             "sides": {"project": o["gif"]["seconds"] * 1e9, "scene": o["gif"]["scene_seconds"] * 1e9}}
