@@ -2,6 +2,9 @@
 
 #include <gif_lib.h>
 #include <unistd.h>
+// Inlined: the recorder needs no xxhash library at run time.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include <algorithm>
 #include <array>
@@ -281,7 +284,7 @@ bool GifWriter::add(const ImageView& image, std::int64_t milliseconds, std::stri
     } else {
         const int shownFor = hundredths(milliseconds - firstTime_) - hundredths(pendingTime_ - firstTime_);
         if (shownFor > 0) {
-            if (!submit(pending_, shownFor, why)) return false;
+            if (!submit(pending_, pendingPicture_, shownFor, why)) return false;
             lastDelay_ = shownFor;
         }
     }
@@ -302,7 +305,9 @@ bool GifWriter::add(const ImageView& image, std::int64_t milliseconds, std::stri
     const std::size_t row = static_cast<std::size_t>(image.width) * 3;
     copy->rgb.resize(row * static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) std::memcpy(copy->rgb.data() + y * row, image.row(y), row);
+    const XXH128_hash_t hash = XXH3_128bits(copy->rgb.data(), copy->rgb.size());
     pending_ = std::move(copy);
+    pendingPicture_ = Picture{hash.low64, hash.high64};
     pendingTime_ = milliseconds;
     return true;
 }
@@ -313,7 +318,7 @@ bool GifWriter::close(std::int64_t nextMilliseconds, std::string& why) {
                            ? hundredths(nextMilliseconds - firstTime_) - hundredths(pendingTime_ - firstTime_)
                            : 0;
         if (shownFor <= 0) shownFor = lastDelay_ > 0 ? lastDelay_ : 10;
-        if (!submit(pending_, shownFor, why)) return false;
+        if (!submit(pending_, pendingPicture_, shownFor, why)) return false;
         pending_.reset();
     }
     if (!writeFinished(0, why)) return false;
@@ -335,18 +340,27 @@ bool GifWriter::close(std::int64_t nextMilliseconds, std::string& why) {
     return true;
 }
 
-bool GifWriter::submit(const Frame& frame, int delay, std::string& why) {
+bool GifWriter::submit(const Frame& frame, Picture picture, int delay, std::string& why) {
     auto job = std::make_shared<Job>();
-    job->before = shown_;
-    job->after = frame;
     job->delay = delay;
+    const Key key{shown_ ? shownPicture_ : Picture{}, picture, delay};
+    const auto same = encoded_.find(key);
+    if (same != encoded_.end()) {
+        job->same = same->second;
+    } else {
+        job->before = shown_;
+        job->after = frame;
+        encoded_.emplace(key, job);
+        encodedOrder_.push_back(key);
+    }
     shown_ = frame;
+    shownPicture_ = picture;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(job);
+        if (!job->same) queue_.push_back(job);
         inOrder_.push_back(job);
     }
-    wake_.notify_one();
+    if (!job->same) wake_.notify_one();
     // Frames not yet written are held in memory: a few per worker at most.
     return writeFinished(2 * workers_.size() + 2, why);
 }
@@ -357,20 +371,38 @@ bool GifWriter::writeFinished(std::size_t keep, std::string& why) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (inOrder_.empty()) break;
-            if (!inOrder_.front()->done) {
+            // A job written again waits for the one it repeats, which came
+            // before it and so is written already.
+            const auto ready = [this] {
+                const Job& front = *inOrder_.front();
+                return front.same ? front.same->done : front.done;
+            };
+            if (!ready()) {
                 if (inOrder_.size() <= keep) break;
-                finished_.wait(lock, [this] { return inOrder_.front()->done; });
+                finished_.wait(lock, ready);
             }
             job = inOrder_.front();
             inOrder_.pop_front();
         }
-        if (!job->result.error.empty()) {
-            why = job->result.error;
+        const Encoded& result = job->same ? job->same->result : job->result;
+        if (!result.error.empty()) {
+            why = result.error;
             return false;
         }
-        out_.insert(out_.end(), job->result.bytes.begin(), job->result.bytes.end());
+        out_.insert(out_.end(), result.bytes.begin(), result.bytes.end());
         ++written_;
-        if (job->result.quantised) ++quantised_;
+        if (result.quantised) ++quantised_;
+        if (!job->same) {
+            // Forget the oldest once the bytes kept pass the limit.
+            encodedBytes_ += result.bytes.size();
+            while (encodedBytes_ > CacheBytes && !encodedOrder_.empty()) {
+                const auto oldest = encoded_.find(encodedOrder_.front());
+                encodedOrder_.pop_front();
+                if (oldest == encoded_.end()) continue;
+                encodedBytes_ -= std::min(encodedBytes_, oldest->second->result.bytes.size());
+                encoded_.erase(oldest);
+            }
+        }
     }
     return out_.size() < (1u << 16) || flush(why);
 }
@@ -390,6 +422,9 @@ void GifWriter::work() {
             std::lock_guard<std::mutex> lock(mutex_);
             job->result = std::move(result);
             job->done = true;
+            // The frames' memory may be used again: only the bytes are kept.
+            job->before.reset();
+            job->after.reset();
         }
         finished_.notify_all();
     }

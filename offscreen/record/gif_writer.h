@@ -5,10 +5,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "offscreen/record/images.h"
@@ -25,6 +27,11 @@ namespace quorvane::record {
 // palette: its exact colours when it has 256 or fewer (the viewer's pictures
 // do), giflib's median-cut quantiser otherwise. The bytes depend only on the
 // frames and their times, not on how many threads encode them or when.
+//
+// A frame drawn over the same picture as an earlier one, equal to that one
+// and shown as long, has the same bytes: they are written again rather than
+// encoded again (a scene that loops, or stands still, is encoded once a
+// loop). Pictures are told apart by a 128-bit XXH3 hash of their pixels.
 class GifWriter {
 public:
     GifWriter();
@@ -58,14 +65,22 @@ public:
 private:
     using Frame = std::shared_ptr<const Image>;
     struct Job {
-        Frame before, after;  // before: what is shown under it, or null
+        Frame before, after;  // before: what is shown under it, or null; let go once encoded
         int delay = 0;
         bool done = false;
         Encoded result;
+        std::shared_ptr<Job> same;  // an earlier job with the same bytes, written again instead
     };
+    // A picture's hash; Picture{} stands for no picture (under the first frame).
+    struct Picture {
+        std::uint64_t low = 0, high = 0;
+        bool operator<(const Picture& o) const { return std::tie(low, high) < std::tie(o.low, o.high); }
+    };
+    using Key = std::tuple<Picture, Picture, int>;  // shown over, the frame, its delay
 
     static int hundredths(std::int64_t milliseconds) { return static_cast<int>((milliseconds + 5) / 10); }
-    bool submit(const Frame& frame, int delay, std::string& why);
+    bool submit(const Frame& frame, Picture picture, int delay, std::string& why);
+    void remember(const Key& key, const std::shared_ptr<Job>& job);
     // Writes the finished frames in order, waiting while more than keep are not written.
     bool writeFinished(std::size_t keep, std::string& why);
     static int toBuffer(GifFileType* gif, const unsigned char* data, int length);
@@ -78,11 +93,18 @@ private:
     int width_ = 0, height_ = 0;
     bool started_ = false;
     Frame pending_, shown_;  // the frame whose time on screen is not known yet; the last one stored
+    Picture pendingPicture_, shownPicture_;
     std::vector<std::shared_ptr<Image>> frames_;  // every frame's memory, for use again
     std::int64_t pendingTime_ = 0, firstTime_ = 0;
     int lastDelay_ = 0;
     int written_ = 0, quantised_ = 0;
     std::vector<std::uint8_t> out_;  // bytes not yet written to fd_
+    // Jobs by what they encode, for frames that come again; the oldest are
+    // forgotten once their bytes pass CacheBytes.
+    static constexpr std::size_t CacheBytes = 16u << 20;
+    std::map<Key, std::shared_ptr<Job>> encoded_;
+    std::deque<Key> encodedOrder_;
+    std::size_t encodedBytes_ = 0;
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
