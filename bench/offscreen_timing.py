@@ -4,7 +4,8 @@ program (no outputs: each frame drawn and finished, as at a swap, not read
 back), against the same program linked with a minimal hand-written
 off-screen GLUT (bench/minimal_glut.cpp) that draws the same frames; for the
 face and for the lit_mesh example. Then a 500-frame GIF of the face, as a
-share of the ten seconds of scene it holds.
+share of the ten seconds of scene it holds, and one of lit_mesh, whose frames
+never repeat.
 
 Frames per second: each side runs WARM frames and WARM + N frames; the
 difference of the two times is what N frames take once running, process
@@ -81,22 +82,26 @@ def main():
                          "all": {side: {str(k): {"wall_s": w, "cpu_s": c} for k, (w, c) in runs.items()}
                                  for side, runs in times.items()}}
     # 500 frames at 20 ms: frame 500 is drawn at 1 + 498 x 20 ms and shown for
-    # one period more, ten seconds of scene.
+    # one period more, ten seconds of scene. The face loops, so most of its
+    # frames are written again rather than encoded again; lit_mesh turns
+    # without ever coming back to a frame, so each of its frames is encoded.
     g = a.gif_frames
     scene_seconds = (1 + (g - 2) * 20 + 20) / 1000.0
-    with tempfile.TemporaryDirectory() as folder:
-        gif = os.path.join(folder, "face.gif")
-        cpu = []
-        # Other work on the machine moves this row most: say how much there was.
-        load_before = os.getloadavg()[0]
-        times = [timed([a.recorder, "--frames", str(g), "--gif", gif, a.viewer], cpu=cpu) for _ in range(a.rounds)]
-        load_after = os.getloadavg()[0]
-        size = os.path.getsize(gif)
-    seconds = statistics.median(times)
-    result["gif"] = {"frames": g, "seconds": seconds, "scene_seconds": scene_seconds, "ratio": seconds / scene_seconds,
-                     "times_real_time": scene_seconds / seconds, "bytes": size, "all_s": times,
-                     "cpu_s": statistics.median(cpu), "all_cpu_s": cpu,
-                     "load_before": load_before, "load_after": load_after}
+    for key, program in (("gif", a.viewer), ("gif_lit_mesh", a.lit_mesh)):
+        with tempfile.TemporaryDirectory() as folder:
+            gif = os.path.join(folder, "out.gif")
+            cpu = []
+            # Other work on the machine moves this row most: say how much there was.
+            load_before = os.getloadavg()[0]
+            times = [timed([a.recorder, "--frames", str(g), "--gif", gif, program], cpu=cpu)
+                     for _ in range(a.rounds)]
+            load_after = os.getloadavg()[0]
+            size = os.path.getsize(gif)
+        seconds = statistics.median(times)
+        result[key] = {"frames": g, "seconds": seconds, "scene_seconds": scene_seconds,
+                       "ratio": seconds / scene_seconds, "times_real_time": scene_seconds / seconds, "bytes": size,
+                       "all_s": times, "cpu_s": statistics.median(cpu), "all_cpu_s": cpu,
+                       "load_before": load_before, "load_after": load_after}
     json.dump(result, open(a.out, "w"), indent=2)
     print(json.dumps({k: v for k, v in result.items()}, indent=2))
 

@@ -96,6 +96,11 @@ def load_level(folder):
         rows["offscreen/GIF of the face, 500 frames / scene time"] = {
             "ratio": o["gif"]["ratio"],
             "sides": {"project": o["gif"]["seconds"] * 1e9, "scene": o["gif"]["scene_seconds"] * 1e9}}
+        if "gif_lit_mesh" in o:  # no frame of it repeats: every one encoded
+            rows["info/offscreen GIF of lit_mesh, 500 frames / scene time"] = {
+                "ratio": o["gif_lit_mesh"]["ratio"],
+                "sides": {"project": o["gif_lit_mesh"]["seconds"] * 1e9,
+                          "scene": o["gif_lit_mesh"]["scene_seconds"] * 1e9}}
     return rows, context
 
 
