@@ -114,9 +114,12 @@ private:
     std::vector<std::thread> workers_;
 };
 
-// Frame after as it goes into a GIF shown over before (null: the first
-// frame): the rectangle that changed, its palette and LZW data through
-// giflib, preceded by a graphic control extension with delay in hundredths.
+// gif_frame.cpp: frame after as it goes into a GIF shown over before (null:
+// the first frame): the rectangle that changed, its palette and LZW data
+// through giflib, preceded by a graphic control extension with delay in
+// hundredths.
 GifWriter::Encoded encodeGifFrame(const Image* before, const Image& after, int delay);
+// giflib's text for one of its error codes.
+std::string gifReason(int code);
 
 }  // namespace quorvane::record
