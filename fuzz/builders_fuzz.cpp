@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <type_traits>
 
 #include <GL/gl.h>
@@ -23,22 +22,13 @@
 #include <quorvane/draw/mesh_builders.h>
 
 #include "fail.h"
+#include "guarded_mesh.h"
 #include "input.h"
 #include "standin/standin.h"
 
 using namespace quorvane;
 
 namespace {
-
-// A mesh on the heap followed by a poisoned guard, as in mesh_fuzz.
-template <typename Mesh>
-Mesh* guardedMesh() {
-    constexpr std::size_t Guard = 4 * sizeof(MeshPolygon);
-    static_assert(sizeof(Mesh) % 8 == 0, "the guard must start on a shadow granule");
-    auto* storage = static_cast<unsigned char*>(::operator new(sizeof(Mesh) + Guard));
-    ASAN_POISON_MEMORY_REGION(storage + sizeof(Mesh), Guard);
-    return new (storage) Mesh;
-}
 
 FlatMesh* const flat = guardedMesh<FlatMesh>();
 SmoothMesh* const smooth = guardedMesh<SmoothMesh>();

@@ -13,13 +13,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include <GL/gl.h>
 
 #include <quorvane/draw/mesh.h>
 
 #include "fail.h"
+#include "guarded_mesh.h"
 #include "input.h"
 #include "standin/standin.h"
 
@@ -28,17 +28,6 @@ using namespace quorvane;
 namespace {
 
 constexpr int MaxDistinct = 16;
-
-// A mesh on the heap followed by a poisoned guard, so a read past the polygon
-// array is reported even where the allocator would leave no red zone.
-template <typename Mesh>
-Mesh* guardedMesh() {
-    constexpr std::size_t Guard = 4 * sizeof(MeshPolygon);
-    static_assert(sizeof(Mesh) % 8 == 0, "the guard must start on a shadow granule");
-    auto* storage = static_cast<unsigned char*>(::operator new(sizeof(Mesh) + Guard));
-    ASAN_POISON_MEMORY_REGION(storage + sizeof(Mesh), Guard);
-    return new (storage) Mesh;
-}
 
 FlatMesh* const flat = guardedMesh<FlatMesh>();
 SmoothMesh* const smooth = guardedMesh<SmoothMesh>();
