@@ -9,6 +9,12 @@ mergeInto(LibraryManager.library, {
     if (heading) heading.textContent = text;
   },
 
+  // Shows or hides the line on how to orbit the camera.
+  quorvaneShowOrbitHint: function(shown) {
+    var hint = document.getElementById('orbit-hint');
+    if (hint) hint.hidden = !shown;
+  },
+
   // Why the scene stopped, on the page's status line and in the console (as
   // an error when it failed).
   quorvaneShowStop: function(text, failed) {

@@ -135,6 +135,10 @@ def check_options(session, chromium):
     expect(chromium.evaluate("document.title") == "Input test", "page title %r" % chromium.evaluate("document.title"))
     heading = chromium.evaluate("document.getElementById('title').textContent")
     expect(heading == "Input test", "heading %r" % heading)
+    # No line on how to orbit: a left drag does not orbit here (the face's
+    # page, with it, is the other side: test_browser.py check_console).
+    text = chromium.evaluate("document.body.innerText")
+    expect("Drag with the left mouse button" not in text, "the page says how to orbit with orbit off: %r" % text)
     before = chromium.canvas_picture()
     problem = options_shown(before)
     expect(problem is None, problem)
