@@ -1,5 +1,6 @@
 // The channel to quorvane-record: records written to the pipe it handed the
-// program, and the recording it asked for, read from the environment.
+// program, the frame count in the memory it shares, the slots for the frames
+// kept, and the recording it asked for, read from the environment.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,8 +1,9 @@
 // quorvane-record: runs a viewer program off-screen on a virtual clock, with
 // scripted input, and keeps the frames asked for as PNGs and an animated GIF.
 // The program runs unchanged: the off-screen GLUT is preloaded in place of the
-// system's, draws into Mesa without any X server and sends each frame here
-// through a pipe; this process writes the files, on the other core.
+// system's, draws into Mesa without any X server, counts each frame in memory
+// shared with this process and hands over the frames kept (offscreen/channel.h);
+// this process writes the files, on the other core.
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
