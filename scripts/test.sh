@@ -7,7 +7,7 @@
 # rendering, end-to-end, reliability, memcheck, browser) on the normal build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${QUORVANE_JOBS:-$(nproc)}  # a shared machine may ask for fewer
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
