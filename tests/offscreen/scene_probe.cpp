@@ -9,6 +9,8 @@
 //                          past the viewer's own report
 //   scene_probe slow MS    every frame waits MS milliseconds first
 //   scene_probe plain      a grey square and nothing more
+//   scene_probe platform   the same, after printing the name of the platform
+//                          the viewer runs on
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,8 @@
 
 #include <quorvane/quorvane.h>
 
-#include "shell/camera_state.h"  // the angles, internal to the libraries
+#include "shell/platform.h"  // internal to the libraries, as the angles are
+#include "shell/state.h"
 
 using namespace quorvane;
 
@@ -41,8 +44,8 @@ void unwindable() noexcept { thrower(); }
 void scene() {
     ++frame;
     if (mode == "angles") {
-        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(detail::camera.azimuth),
-                    bits(detail::camera.elevation));
+        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(detail::viewer.camera.azimuth),
+                    bits(detail::viewer.camera.elevation));
         std::fflush(stdout);
         drawBouncingFace();
         return;
@@ -64,5 +67,9 @@ void scene() {
 int main(int argc, char** argv) {
     if (argc > 1) mode = argv[1];
     if (argc > 2) at = std::atoi(argv[2]);
+    if (mode == "platform") {
+        std::printf("platform %s\n", detail::platform().name);
+        std::fflush(stdout);
+    }
     return startViewer(argc, argv, scene);
 }
