@@ -1,7 +1,7 @@
 // The desktop's platform, on Linux and on Windows: GLUT (glut_platform.cpp),
 // and screenshots written as PNG files. A program that quorvane-record runs
 // takes the recorder's off-screen table instead, which its preloaded library
-// offers (offscreen/glut/platform.cpp); the screenshots stay the program's own.
+// offers (offscreen/glut/viewer_table.cpp); the screenshots stay the program's own.
 #include <GL/gl.h>
 
 #include <cerrno>

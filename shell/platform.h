@@ -1,11 +1,13 @@
 // Internal to the libraries: what the viewer asks of the system it runs on,
 // as one small table. A platform is one file that fills it:
-//   shell/desktop_platform.cpp  freeglut on Linux and Windows (through
-//                               shell/glut_platform.cpp); under quorvane-record,
-//                               the off-screen table its preloaded library offers
-//   web/platform.cpp            Emscripten's GLUT (the same GLUT calls) with the
-//                               page's mends
-//   offscreen/glut/platform.cpp Mesa through EGL on the recorder's virtual clock
+//   shell/desktop_platform.cpp       freeglut on Linux and on Windows, through
+//                                    shell/glut_platform.cpp; under
+//                                    quorvane-record, the off-screen table its
+//                                    preloaded library offers
+//   web/platform.cpp                 Emscripten's GLUT through the same calls,
+//                                    with the page's mends
+//   offscreen/glut/viewer_table.cpp  Mesa through EGL on the recorder's
+//                                    virtual clock
 // The frame loop (frame.cpp) and the rest of the shell are the same on all.
 #pragma once
 
@@ -24,7 +26,7 @@ struct WindowRequest {
 };
 
 struct Platform {
-    const char* name;
+    const char* name;  // "GLUT", "browser", "off-screen"
     // Opens the one double-buffered RGB window; argc and argv go to the window
     // system, which takes its own options out of them.
     void (*openWindow)(int* argc, char** argv, const WindowRequest& window);

@@ -1,7 +1,7 @@
 // The off-screen platform's state: one window drawn into an EGL pbuffer,
 // timers on a virtual clock, and the input script turned into the callbacks X
 // events would give, as freeglut's loop gives them. Both the viewer's table
-// (platform.cpp) and the GLUT calls of other programs (adapter.cpp) run on it.
+// (viewer_table.cpp) and the GLUT calls of other programs (adapter.cpp) run on it.
 // Private to the library.
 #pragma once
 
