@@ -2,7 +2,7 @@
 // and screenshots written as PNG files. A program that quorvane-record runs
 // takes the recorder's off-screen table instead, which its preloaded library
 // offers (offscreen/glut/viewer_table.cpp); the screenshots stay the program's own.
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <cerrno>
 #include <cstdio>

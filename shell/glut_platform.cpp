@@ -3,7 +3,7 @@
 // opens with the calls, and in the order, the viewer has always made.
 #include "shell/glut_platform.h"
 
-#include <GL/glut.h>
+#include <quorvane/gl.h>
 
 namespace quorvane::detail::glut {
 
