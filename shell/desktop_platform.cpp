@@ -62,8 +62,8 @@ Platform chosenPlatform() {
         offscreen.saveFrame = savePngs;
         return offscreen;
     }
-    return Platform{"GLUT", glut::openWindow, glut::listen, glut::setTimer, glut::redisplay,
-                    glut::run,  glut::now,        glut::present, savePngs};
+    return Platform{"GLUT", glut::openWindow, glut::listen, glut::setTimer, glut::redisplay, glut::run, glut::now,
+                    glut::present, savePngs};
 }
 
 }  // namespace
