@@ -13,13 +13,13 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick
   libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev libxxhash-dev
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
 test_packages=(
-  clang libclang-rt-dev libosmesa6-dev
+  clang libclang-rt-dev libosmesa6-dev xdotool
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   python3 python3-pytest python3-pil valgrind
   hershey-fonts-data
