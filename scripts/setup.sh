@@ -5,8 +5,8 @@
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #                   (hershey-fonts-data: the font file the committed text font is checked against)
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
-#   setup.sh web    CMake and make, Emscripten, headless Chromium and the browser driver's
-#                   Python libraries for the browser build
+#   setup.sh web    CMake and make, Emscripten, headless Chromium, chromedriver and the
+#                   browser driver's Python libraries for the browser build
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
@@ -30,10 +30,11 @@ bench_packages=(
   libbenchmark-tools python3-scipy
 )
 # The browser build and its tests: Emscripten (with Debian's node.js) builds
-# the pages, Chromium shows them headless, web/browser.py drives it over a
-# WebSocket and reads its pictures.
+# the pages, Chromium shows them headless, web/browser.py starts it through
+# Selenium and chromedriver, takes what WebDriver cannot give over a
+# DevTools WebSocket of its own, and reads its pictures.
 web_packages=(
-  cmake make python3 python3-websocket python3-pil emscripten chromium
+  cmake make python3 python3-selenium chromium-driver python3-websocket python3-pil emscripten chromium
 )
 
 case "${1:-}" in
