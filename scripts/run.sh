@@ -18,7 +18,7 @@
 # another number of frames to record; QUORVANE_JOBS how many jobs it builds with.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${QUORVANE_RUN_BUILD:-$root/build}
+build=$(realpath -m "${QUORVANE_RUN_BUILD:-$root/build}")  # cmake runs from $root
 record_frames=${RECORD_FRAMES:-150}
 
 record=0
