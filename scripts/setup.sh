@@ -10,8 +10,9 @@
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
+# file: cpack -G DEB finds the libraries the programs link with it (and dpkg-shlibdeps).
 run_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth x11-utils imagemagick
   libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev libxxhash-dev
