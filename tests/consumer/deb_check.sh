@@ -47,7 +47,7 @@ cmake -S /tmp/single -B /tmp/single/build -DCMAKE_INSTALL_PREFIX=/usr -DQUORVANE
 cmake --build /tmp/single/build -j2 >/dev/null
 (cd /tmp/single/build && cpack -G DEB >/dev/null)
 mkdir -p /tmp/old && cp /tmp/single/build/quorvane_*.deb /tmp/old/
-echo "single package of $(git log -1 --format='%h %s' "$single"): $(ls /tmp/old)"
+echo "the single package, of commit $(git rev-parse --short "$single"): $(ls /tmp/old)"
 
 echo "== removing the build dependencies"
 apt-get purge -y -qq $build_deps >/dev/null
