@@ -6,21 +6,22 @@
 #                   (hershey-fonts-data: the font file the committed text font is checked against;
 #                   clang-cl and MinGW-w64's headers: the check of the sources as MSVC sees them)
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
-#   setup.sh web    CMake and make, Emscripten, headless Chromium and the browser driver's
-#                   Python libraries for the browser build
+#   setup.sh web    CMake and make, Emscripten, headless Chromium, chromedriver and the
+#                   browser driver's Python libraries for the browser build
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
+# file: cpack -G DEB finds the libraries the programs link with it (and dpkg-shlibdeps).
 run_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick
   libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev libxxhash-dev
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
 test_packages=(
-  clang libclang-rt-dev libosmesa6-dev
+  clang libclang-rt-dev libosmesa6-dev xdotool
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   python3 python3-pytest python3-pil valgrind
   hershey-fonts-data
@@ -32,10 +33,11 @@ bench_packages=(
   libbenchmark-tools python3-scipy
 )
 # The browser build and its tests: Emscripten (with Debian's node.js) builds
-# the pages, Chromium shows them headless, web/browser.py drives it over a
-# WebSocket and reads its pictures.
+# the pages, Chromium shows them headless, web/browser.py starts it through
+# Selenium and chromedriver, takes what WebDriver cannot give over a
+# DevTools WebSocket of its own, and reads its pictures.
 web_packages=(
-  cmake make python3 python3-websocket python3-pil emscripten chromium
+  cmake make python3 python3-selenium chromium-driver python3-websocket python3-pil emscripten chromium
 )
 
 case "${1:-}" in
