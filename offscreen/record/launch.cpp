@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <thread>
 
 extern char** environ;
@@ -115,42 +114,29 @@ void adoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
 namespace {
 
-// Every process below this one, from each process's parent in /proc.
-std::vector<pid_t> descendants() {
-    std::multimap<pid_t, pid_t> children;
-    if (DIR* proc = opendir("/proc")) {
-        while (const dirent* entry = readdir(proc)) {
-            char* end = nullptr;
-            const long pid = std::strtol(entry->d_name, &end, 10);
-            if (*end != '\0' || pid <= 0) continue;
-            char path[64], text[512];
-            std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-            const int fd = open(path, O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            const ssize_t n = read(fd, text, sizeof text - 1);
-            close(fd);
-            if (n <= 0) continue;
-            text[n] = '\0';
-            // pid (name) state ppid ...: the name may hold anything but ends at the last ')'.
-            const char* close = std::strrchr(text, ')');
-            char state = 0;
-            long parent = 0;
-            if (close != nullptr && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2)
-                children.emplace(static_cast<pid_t>(parent), static_cast<pid_t>(pid));
-        }
-        closedir(proc);
-    }
-    std::vector<pid_t> found, next = {getpid()};
-    while (!next.empty()) {
-        const pid_t p = next.back();
-        next.pop_back();
-        const auto [first, last] = children.equal_range(p);
-        for (auto c = first; c != last; ++c) {
-            found.push_back(c->second);
-            next.push_back(c->second);
+// Every process below p: its children, as /proc lists them for each of its
+// threads, and theirs.
+void addDescendants(pid_t p, std::vector<pid_t>& found) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(p));
+    DIR* tasks = opendir(path);
+    if (tasks == nullptr) return;
+    std::vector<pid_t> children;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        char list[384];
+        std::snprintf(list, sizeof list, "%s/%s/children", path, task->d_name);
+        if (std::FILE* file = std::fopen(list, "re")) {
+            long child = 0;
+            while (std::fscanf(file, "%ld", &child) == 1) children.push_back(static_cast<pid_t>(child));
+            std::fclose(file);
         }
     }
-    return found;
+    closedir(tasks);
+    for (const pid_t child : children) {
+        found.push_back(child);
+        addDescendants(child, found);
+    }
 }
 
 }  // namespace
@@ -158,20 +144,18 @@ std::vector<pid_t> descendants() {
 void endTree(pid_t program, int& status) {
     if (program > 0) kill(-program, SIGKILL);
     // Killed processes' children come to the recorder (adoptOrphans) and are
-    // killed in the next round; a round that finds no one left ends it.
+    // killed in the next round; with no child left, no descendant is left.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < giveUp) {
-        const std::vector<pid_t> left = descendants();
-        for (const pid_t p : left) kill(p, SIGKILL);
         int wstatus = 0;
         pid_t reaped;
-        bool any = false;
-        while ((reaped = waitpid(-1, &wstatus, WNOHANG)) > 0) {
+        while ((reaped = waitpid(-1, &wstatus, WNOHANG)) > 0)
             if (reaped == program) status = wstatus;
-            any = true;
-        }
-        if (reaped < 0 && errno == ECHILD && left.empty()) return;
-        if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (reaped < 0 && errno == ECHILD) return;
+        std::vector<pid_t> left;
+        addDescendants(getpid(), left);
+        for (const pid_t p : left) kill(p, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

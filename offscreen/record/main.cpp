@@ -582,6 +582,10 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    if (!options.result.empty() && !resultUsable(options, error)) {
+        std::fprintf(stderr, "quorvane-record: %s\n", error.c_str());
+        return 2;
+    }
     struct sigaction action {};
     action.sa_handler = onSignal;  // no SA_RESTART: a wait ends at once
     for (const int signal : Signals) sigaction(signal, &action, nullptr);

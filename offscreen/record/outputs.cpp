@@ -179,6 +179,23 @@ bool writeWhole(const std::string& path, const std::string& bytes, std::string& 
     return false;
 }
 
+bool resultUsable(const Options& options, std::string& error) {
+    if (!replaceable("the result", options.result, error)) return false;
+    std::vector<std::string> others;
+    for (const Shot& shot : options.shots) others.push_back(shot.path);
+    for (const std::string& path : {options.gif, options.pngDir, options.input})
+        if (!path.empty()) others.push_back(path);
+    for (const std::string& other : others) {
+        std::string path = other;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        if (identity(path) == identity(options.result)) {
+            error = cannot("the result", options.result, "the path is given for an output or the input too; give each its own");
+            return false;
+        }
+    }
+    return true;
+}
+
 Outputs::~Outputs() {
     if (!committed_) abandon();
 }
@@ -197,7 +214,6 @@ bool Outputs::prepare(const Options& options, std::string& error) {
         while (pngDir_.size() > 1 && pngDir_.back() == '/') pngDir_.pop_back();
         wanted.push_back({"the frames into", pngDir_, true});
     }
-    if (!options.result.empty()) wanted.push_back({"the result", options.result, false});
     std::set<std::string> seen;
     if (!options.input.empty()) seen.insert(identity(options.input));
     for (const Wanted& w : wanted) {
@@ -232,7 +248,6 @@ bool Outputs::prepare(const Options& options, std::string& error) {
     }
 
     for (const Wanted& w : wanted) {
-        if (w.what == "the result") continue;  // written by the recorder at the very end
         Staged staged;
         staged.what = w.what;
         staged.path = w.path;

@@ -22,6 +22,10 @@ namespace quorvane::record {
 // in the message ("the GIF"). Also for the --result file.
 bool replaceable(const std::string& what, const std::string& path, std::string& error);
 
+// Whether the --result path may be written: replaceable, and no other
+// output's or the input's.
+bool resultUsable(const Options& options, std::string& error);
+
 // Writes bytes to path all at once: a temporary beside it, renamed over it.
 bool writeWhole(const std::string& path, const std::string& bytes, std::string& error);
 
