@@ -48,7 +48,8 @@ started=$SECONDS
 fuzz_seconds=${FUZZ_SECONDS:-15}
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DQUORVANE_WERROR=$werror \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_mesh fuzz_polygons fuzz_math fuzz_camera fuzz_builders >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs" --target fuzz_mesh fuzz_polygons fuzz_math fuzz_camera fuzz_builders \
+  fuzz_script fuzz_options >/dev/null
 echo "== fuzz targets, ${fuzz_seconds} s each =="
 rm -rf "$root/build-fuzz/fuzz-runs"
 "$root/fuzz/run.sh" "$root/build-fuzz" "$fuzz_seconds" || status=1
