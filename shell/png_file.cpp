@@ -1,9 +1,13 @@
 #include "shell/png_file.h"
 
-#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +40,7 @@ bool encode(std::FILE* file, int width, int height, png_bytepp rows) {
     return std::fflush(file) == 0 && !std::ferror(file);
 }
 
+#ifndef _WIN32
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -75,8 +80,39 @@ bool name(int fd, const std::string& path, std::string& named) {
     return std::rename(named.c_str(), path.c_str()) == 0;
 }
 
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+// Windows: a hidden name beside path, moved over it in one step.
+bool writePng(const std::string& path, int width, int height, const unsigned char* rgb, std::string& why) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IFREG)) {
+        why = (info.st_mode & S_IFDIR) ? "it is a folder" : "it is not a regular file, and is left alone";
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3);
+    const std::string named = path + ".quorvane-" + std::to_string(GetCurrentProcessId());
+    std::FILE* file = std::fopen(named.c_str(), "wb");
+    bool ok = file != nullptr && encode(file, width, height, rows.data());
+    int reason = errno;
+    if (file != nullptr && std::fclose(file) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && !MoveFileExA(named.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ok = false;
+        reason = EACCES;
+    }
+    if (!ok) {
+        std::remove(named.c_str());
+        why = std::strerror(reason);
+    }
+    return ok;
+}
+#else
 bool writePng(const std::string& path, int width, int height, const unsigned char* rgb, std::string& why) {
     struct stat info {};
     if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
@@ -107,6 +143,8 @@ bool writePng(const std::string& path, int width, int height, const unsigned cha
     }
     return ok;
 }
+
+#endif
 
 bool writePng(const std::string& path, int width, int height, const unsigned char* rgb) {
     std::string why;

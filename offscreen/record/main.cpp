@@ -406,6 +406,12 @@ Outcome runRecording(const Options& options) {
     fcntl(run.errors, F_SETFL, O_NONBLOCK);
 
     // The watchdog times each frame: the limit starts again at every record.
+    // When no output wants every frame, the records are read ten times a
+    // second rather than as each comes: the program's write then wakes no
+    // one (a wake-up a frame cost a fast scene 5% of its speed), and a frame
+    // may run up to a tenth of a second past the limit.
+    constexpr long long BatchMs = 100;
+    const bool wakeForRecords = pixelFrames == "all";
     using Clock = std::chrono::steady_clock;
     const auto limit = std::chrono::milliseconds(timeoutMs);
     Clock::time_point deadline = Clock::now() + limit;
@@ -413,21 +419,22 @@ Outcome runRecording(const Options& options) {
     std::string failure, malformed;
     bool timedOut = false;
     while (!run.exited && !interrupted && failure.empty() && malformed.empty()) {
-        pollfd fds[3] = {{run.channel, POLLIN, 0}, {run.errors, POLLIN, 0}, {run.pidfd, POLLIN, 0}};
+        const short records = wakeForRecords ? POLLIN : 0;  // 0: only the pipe's end wakes
+        pollfd fds[3] = {{run.channel, records, 0}, {run.errors, POLLIN, 0}, {run.pidfd, POLLIN, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             timedOut = true;
             break;
         }
-        // Without a pidfd (an old kernel) the program's end is looked for every tenth of a second.
-        const int wait = run.pidfd >= 0 ? static_cast<int>(std::min<long long>(left, INT_MAX)) : static_cast<int>(std::min<long long>(left, 100));
-        const int ready = poll(fds, 3, wait);
+        // Without a pidfd (an old kernel) the program's end is looked for as often.
+        const bool everyTenth = !wakeForRecords || run.pidfd < 0;
+        const int ready = poll(fds, 3, static_cast<int>(std::min<long long>(left, everyTenth ? BatchMs : INT_MAX)));
         if (ready < 0 && errno != EINTR) {
             failure = std::strerror(errno);
             break;
         }
         if (fds[1].revents) forwardErrors(run, true);
-        if (fds[0].revents) {
+        if (run.channel >= 0 && (fds[0].revents || !wakeForRecords)) {
             bool closed = false;
             while (malformed.empty() && reader.read(run.channel, malformed, closed)) {
                 malformed = take(run, reader, outputs, pixelFrames, failure);
@@ -595,7 +602,10 @@ int main(int argc, char** argv) {
     const Outcome outcome = runRecording(options);
     const int status = finish(outcome, options.result);
     if (interrupted) {
-        // Ended as the signal would have ended it, now that nothing is left behind.
+        // Ended as the signal would have ended it, now that nothing is left
+        // behind (and no core file, which SIGQUIT would write).
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         signal(interrupted, SIG_DFL);
         raise(interrupted);
     }

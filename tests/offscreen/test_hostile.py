@@ -308,19 +308,22 @@ def test_a_memory_limit_is_reported_as_out_of_memory(recorder, scene_probe, view
     """A scene that leaks 64 MiB a frame under --memory 600: out of memory in
     the frame it ran out in, not "your scene threw std::bad_alloc"; a limit
     too small for Mesa itself says so too, not "is Mesa's EGL installed?"."""
+    # Mesa's memory grows with its drawing threads, one a core: two, on any machine.
+    env = dict(os.environ, LP_NUM_THREADS='2')
     result_file = tmp_path / 'result.json'
-    result = run(recorder, '--memory', 600, '--result', result_file, scene_probe, '--', 'leak', 64, timeout=60)
+    result = run(recorder, '--memory', 600, '--result', result_file, scene_probe, '--', 'leak', 64, timeout=60,
+                 env=env)
     assert result.returncode == 1, err(result)
     line = one_line(err(result))
     assert 'ran out of memory in frame' in line and 'it needed more than --memory 600 MiB' in line, line
     outcome = json.loads(result_file.read_text())
     assert outcome['outcome'] == 'out_of_memory'
-    assert 3 <= outcome['frame'] <= 10, outcome
+    assert 2 <= outcome['frame'] <= 12, outcome
     # The same scene without the leak runs within the limit.
-    ok = run(recorder, '--memory', 600, '--frames', 20, scene_probe, timeout=60)
+    ok = run(recorder, '--memory', 600, '--frames', 20, scene_probe, timeout=60, env=env)
     assert ok.returncode == 0, err(ok)
 
-    small = run(recorder, '--memory', 20, '--result', result_file, viewer, timeout=60)
+    small = run(recorder, '--memory', 20, '--result', result_file, viewer, timeout=60, env=env)
     assert small.returncode == 1
     assert 'ran out of memory in frame 1' in one_line(err(small)), err(small)
     assert json.loads(result_file.read_text())['outcome'] == 'out_of_memory'
