@@ -25,7 +25,7 @@ skips everything else.
 
 Usage: offscreen_timing.py RECORDER VIEWER LIT_MESH VIEWER_REF LIT_MESH_REF OUT.json
                            [--rounds N] [--frames N] [--warm-frames N] [--gif-frames N]
-                           [--before OLD_RECORDER] [--compare-only]
+                           [--before OLD_RECORDER] [--compare-only] [--only NAME]
 """
 import argparse
 import json
@@ -55,11 +55,13 @@ RECORDINGS = [(scene + " " + output + " " + str(frames), scene, frames, output)
               for scene in ("face", "lit_mesh") for frames in (150, 600) for output in ("none", "gif", "png")]
 
 
-def compare_recorders(before, after, programs, rounds):
+def compare_recorders(before, after, programs, rounds, only=None):
     """Each recording by the recorder before and after, interleaved."""
     rows = {}
     with tempfile.TemporaryDirectory() as folder:
         for name, scene, frames, output in RECORDINGS:
+            if only and only not in name:
+                continue
             times = {"before": ([], []), "after": ([], [])}
             for r in range(rounds):
                 sides = [("before", before), ("after", after)]
@@ -94,6 +96,7 @@ def main():
     parser.add_argument("--gif-frames", type=int, default=500)
     parser.add_argument("--before", help="another build's quorvane-record, to time beside this one")
     parser.add_argument("--compare-only", action="store_true")
+    parser.add_argument("--only", help="with --before: only the recordings whose name holds this")
     a = parser.parse_args()
     for name in ("recorder", "viewer", "lit_mesh", "viewer_ref", "lit_mesh_ref"):
         setattr(a, name, os.path.abspath(getattr(a, name)))
@@ -101,7 +104,7 @@ def main():
     result = {"frames": n, "warm_frames": warm, "rounds": a.rounds}
     if a.before:
         result["before_and_after"] = compare_recorders(os.path.abspath(a.before), a.recorder,
-                                                       {"face": a.viewer, "lit_mesh": a.lit_mesh}, a.rounds)
+                                                       {"face": a.viewer, "lit_mesh": a.lit_mesh}, a.rounds, a.only)
         if a.compare_only:
             json.dump(result, open(a.out, "w"), indent=2)
             return

@@ -259,13 +259,8 @@ void forwardErrors(Run& run, bool untilEmpty) {
 }
 
 // One whole record: checked, and taken in. Empty, or what is wrong with it.
-std::string take(Run& run, const Channel& c, Outputs& outputs, const std::string& pixelFrames, std::string& failure) {
+std::string take(Run& run, const Channel& c, Outputs& outputs, std::string& failure) {
     const RecordHeader& h = c.header;
-    const auto wantsPixels = [&](std::int64_t frame) {
-        if (pixelFrames == "all") return true;
-        const std::string k = std::to_string(frame);
-        return ("," + pixelFrames + ",").find("," + k + ",") != std::string::npos;
-    };
     switch (h.kind) {
     case RecordKind::Loaded:
         if (run.loaded) return "the library said it loaded twice";
@@ -278,7 +273,7 @@ std::string take(Run& run, const Channel& c, Outputs& outputs, const std::string
     case RecordKind::Frame: {
         if (!run.window || run.done || h.frame != run.frames + 1 || h.width < 1 || h.height < 1)
             return "a record of frame " + std::to_string(h.frame) + " after frame " + std::to_string(run.frames);
-        if ((h.length > 0) != wantsPixels(h.frame))
+        if ((h.length > 0) != outputs.wantsPixels(h.frame))
             return "frame " + std::to_string(h.frame) + (h.length > 0 ? " came with pixels not asked for" : " came without its pixels");
         run.frames = h.frame;
         if (h.length > 0 && failure.empty())
@@ -437,7 +432,7 @@ Outcome runRecording(const Options& options) {
         if (run.channel >= 0 && (fds[0].revents || !wakeForRecords)) {
             bool closed = false;
             while (malformed.empty() && reader.read(run.channel, malformed, closed)) {
-                malformed = take(run, reader, outputs, pixelFrames, failure);
+                malformed = take(run, reader, outputs, failure);
                 deadline = Clock::now() + limit;
             }
             if (closed) {
@@ -453,7 +448,7 @@ Outcome runRecording(const Options& options) {
     if (run.exited && run.channel >= 0 && malformed.empty()) {
         bool closed = false;
         while (malformed.empty() && reader.read(run.channel, malformed, closed))
-            malformed = take(run, reader, outputs, pixelFrames, failure);
+            malformed = take(run, reader, outputs, failure);
     }
     if (!run.exited) {
         kill(-run.pid, SIGKILL);

@@ -277,10 +277,18 @@ bool Outputs::prepare(const Options& options, std::string& error) {
     return true;
 }
 
+bool Outputs::wantsPixels(std::int64_t frame) const {
+    if (wantGif_ || !pngDir_.empty()) return true;
+    for (const Staged& s : staged_)
+        if (s.what == "the shot" && s.frame == frame) return true;
+    return false;
+}
+
 std::string Outputs::pixelFrames() const {
     if (wantGif_ || !pngDir_.empty()) return "all";
     std::set<std::int64_t> frames;
-    for (const Staged& s : staged_) frames.insert(s.frame);
+    for (const Staged& s : staged_)
+        if (s.what == "the shot") frames.insert(s.frame);
     std::string list;
     for (const std::int64_t frame : frames) list += (list.empty() ? "" : ",") + std::to_string(frame);
     return list;

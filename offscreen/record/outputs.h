@@ -34,6 +34,8 @@ public:
     ~Outputs();
     // Checks every path and opens every temporary file, before the program runs.
     bool prepare(const Options& options, std::string& error);
+    // Whether any output wants the pixels of frame k.
+    bool wantsPixels(std::int64_t frame) const;
     // "all", or the frames a comma apart, for the off-screen GLUT.
     std::string pixelFrames() const;
     // Frame k's picture to every output that wants it; image is not kept.
