@@ -104,7 +104,10 @@ void scene() {
         char* block = new char[static_cast<std::size_t>(at) << 20];
         std::memset(block, frame, static_cast<std::size_t>(at) << 20);
     }
-    if (mode == "segv" && frame == at) raise(SIGSEGV);
+    if (mode == "segv" && frame == at) {
+        signal(SIGSEGV, SIG_DFL);  // past a sanitizer's own handler
+        raise(SIGSEGV);
+    }
     if (mode == "mkdir" && frame == 2) mkdir(path.c_str(), 0755);
     if ((mode == "screenshot" && frame == 2) || mode == "screenshots") saveScreenshot(path.c_str());
     if (frame == at) {
