@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <quorvane/quorvane.h>
 
@@ -101,8 +102,10 @@ void scene() {
             if (write(fd, text, sizeof text - 1) < 0) continue;
     }
     if (mode == "leak") {
-        char* block = new char[static_cast<std::size_t>(at) << 20];
-        std::memset(block, frame, static_cast<std::size_t>(at) << 20);
+        // Kept where the compiler sees it stay, so it cannot leave the allocation out.
+        static std::vector<char*> kept;
+        kept.push_back(new char[static_cast<std::size_t>(at) << 20]);
+        std::memset(kept.back(), frame, static_cast<std::size_t>(at) << 20);
     }
     if (mode == "segv" && frame == at) {
         signal(SIGSEGV, SIG_DFL);  // past a sanitizer's own handler
