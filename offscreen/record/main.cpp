@@ -28,6 +28,7 @@
 #include "offscreen/record/images.h"
 #include "offscreen/record/launch.h"
 #include "offscreen/record/options.h"
+#include "offscreen/record/outcome.h"
 #include "offscreen/record/outputs.h"
 #include "offscreen/script.h"
 
@@ -86,92 +87,6 @@ std::string findGlut() {
     return "";
 }
 
-std::string signalName(int signal) {
-    const char* abbrev = sigabbrev_np(signal);
-    const char* text = strsignal(signal);
-    return std::string("SIG") + (abbrev ? abbrev : std::to_string(signal)) + " (" + (text ? text : "?") + ")";
-}
-
-// What the program said on stderr about an exception: the C++ runtime's
-// report of one nobody caught, or the viewer's own line.
-struct Thrown {
-    std::string type, message;
-};
-
-Thrown thrownBy(const std::string& err) {
-    const std::string thrown = "terminate called after throwing an instance of '";
-    std::size_t at = err.rfind(thrown);
-    if (at != std::string::npos) {
-        const std::size_t start = at + thrown.size();
-        Thrown t{err.substr(start, err.find('\'', start) - start), ""};
-        const std::string what = "what():  ";
-        const std::size_t w = err.find(what, start);
-        if (w != std::string::npos) t.message = err.substr(w + what.size(), err.find('\n', w) - w - what.size());
-        return t;
-    }
-    // The viewer's own line: "quorvane: frame N: your scene threw TYPE: MESSAGE".
-    const std::string viewer = "your scene threw ";
-    at = err.rfind(viewer);
-    if (at != std::string::npos && err.rfind("quorvane: frame ", at) != std::string::npos) {
-        const std::string line = err.substr(at + viewer.size(), err.find('\n', at) - at - viewer.size());
-        const std::size_t colon = line.find(": ");
-        return colon == std::string::npos ? Thrown{line, ""} : Thrown{line.substr(0, colon), line.substr(colon + 2)};
-    }
-    return {};
-}
-
-std::string json(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-// How the run ended, for the message, the exit status and --result.
-struct Outcome {
-    std::string kind = "ok";  // see docs/offscreen.md, "The result of a run"
-    std::string message;      // the line on stderr, without the "quorvane-record: "
-    int status = 0;
-    std::int64_t frame = -1;  // the frame it happened in (or after, for ended_early), -1: none
-    std::string signal;       // crashed
-    int exitStatus = -1;      // exited
-    Thrown thrown;            // threw
-    std::vector<std::string> files;
-};
-
-Outcome failed(const std::string& kind, const std::string& message, int status, std::int64_t frame = -1) {
-    Outcome o;
-    o.kind = kind;
-    o.message = message;
-    o.status = status;
-    o.frame = frame;
-    return o;
-}
-
-std::string resultJson(const Outcome& o) {
-    std::string out = "{\"outcome\": " + json(o.kind) + ", \"status\": " + std::to_string(o.status);
-    out += ", \"frame\": " + (o.frame >= 0 ? std::to_string(o.frame) : std::string("null"));
-    if (!o.signal.empty()) out += ", \"signal\": " + json(o.signal);
-    if (o.exitStatus >= 0) out += ", \"exit_status\": " + std::to_string(o.exitStatus);
-    if (!o.thrown.type.empty())
-        out += ", \"exception\": {\"type\": " + json(o.thrown.type) + ", \"message\": " + json(o.thrown.message) + "}";
-    out += ", \"message\": " + (o.message.empty() ? std::string("null") : json("quorvane-record: " + o.message));
-    out += ", \"files\": [";
-    for (std::size_t i = 0; i < o.files.size(); ++i) out += (i ? ", " : "") + json(o.files[i]);
-    return out + "]}\n";
-}
-
 // The records of the channel as they come, each checked against what the
 // off-screen GLUT sends; a frame's pixels land in a buffer used again.
 struct Channel {
@@ -192,8 +107,9 @@ struct Channel {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno == EAGAIN) return false;
             if (n <= 0) {
+                // A record cut short is one the program died writing: its
+                // end says what happened, not the record.
                 closed = true;
-                if (headerRead > 0 || inPayload) error = "the channel ended in the middle of a record";
                 return false;
             }
             if (inPayload) {
@@ -319,7 +235,8 @@ Outcome runRecording(const Options& options) {
     const std::string inputName = "input script " + shown(options.input, 200);
     if (!options.input.empty()) {
         const std::string error = offscreen::readScriptText(options.input, timeoutMs, scriptText);
-        if (!error.empty()) return failed("bad_usage", error, 2);
+        if (!error.empty()) return interrupted ? failed("interrupted", "stopped by " + signalName(interrupted), 128 + interrupted)
+                                               : failed("bad_usage", error, 2);
         const offscreen::Script script = offscreen::parseScript(scriptText);
         if (!script.error.empty()) return failed("bad_usage", inputName + ": " + script.error, 2);
         for (const offscreen::ScriptEvent& event : script.events) {
@@ -523,6 +440,7 @@ Outcome runRecording(const Options& options) {
         sigprocmask(SIG_SETMASK, &before, nullptr);
         if (!ok) return failed("cannot_write", error, 1);
         o.files = written;
+        for (const std::string& path : written) o.shown.push_back(outputs.shownAs(path));
         if (const int reduced = outputs.gif().framesQuantised(); reduced > 0)
             std::fprintf(stderr,
                          "quorvane-record: %d of the GIF's %d frames have more than 256 colours where they change: the "
@@ -530,7 +448,7 @@ Outcome runRecording(const Options& options) {
                          reduced, outputs.gif().framesWritten());
         return o;
     }
-    if (signalled) o.signal = std::string("SIG") + (sigabbrev_np(WTERMSIG(run.status)) ? sigabbrev_np(WTERMSIG(run.status)) : "?");
+    if (signalled) o.signal = signalAbbreviation(WTERMSIG(run.status));
     else o.exitStatus = WEXITSTATUS(run.status);
     return o;
 }
@@ -548,7 +466,7 @@ std::string resultPath(int argc, char** argv) {
 
 int finish(const Outcome& o, const std::string& result) {
     if (!o.message.empty()) std::fprintf(stderr, "quorvane-record: %s\n", o.message.c_str());
-    for (const std::string& path : o.files) std::printf("%s\n", path.c_str());
+    for (const std::string& line : o.shown) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     std::string error;
     if (!result.empty() && !writeWhole(result, resultJson(o), error)) {
@@ -596,7 +514,7 @@ int main(int argc, char** argv) {
     adoptOrphans();
     const Outcome outcome = runRecording(options);
     const int status = finish(outcome, options.result);
-    if (interrupted) {
+    if (outcome.kind == "interrupted") {
         // Ended as the signal would have ended it, now that nothing is left
         // behind (and no core file, which SIGQUIT would write).
         const rlimit noCore{0, 0};

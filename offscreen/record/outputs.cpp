@@ -381,16 +381,17 @@ bool Outputs::commit(std::int64_t nextMilliseconds, std::vector<std::string>& wr
     }
     for (const auto& [s, backup] : placed) {
         if (!backup.empty()) removeAny(backup);
-        if (s->folder) {
-            char last[64];
-            std::snprintf(last, sizeof last, "frame-%05lld.png", static_cast<long long>(pngFrames_));
-            written.push_back(pngDir_ + "/frame-00001.png ... " + last);
-        } else {
-            written.push_back(s->path);
-        }
+        written.push_back(s->folder ? pngDir_ + "/" : s->path);
     }
     committed_ = true;
     return true;
+}
+
+std::string Outputs::shownAs(const std::string& path) const {
+    if (path.empty() || path.back() != '/') return path;
+    char last[64];
+    std::snprintf(last, sizeof last, "frame-%05lld.png", static_cast<long long>(pngFrames_));
+    return path + "frame-00001.png ... " + last;
 }
 
 void Outputs::abandon() {

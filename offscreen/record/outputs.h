@@ -41,8 +41,11 @@ public:
     // Frame k's picture to every output that wants it; image is not kept.
     bool add(std::int64_t frame, std::int64_t milliseconds, const ImageView& image, std::string& error);
     // Finishes the GIF and moves everything into place, all or nothing;
-    // returns the paths written.
+    // returns the paths written (the frames' folder with a / at its end).
     bool commit(std::int64_t nextMilliseconds, std::vector<std::string>& written, std::string& error);
+    // A path written as the recorder lists it: the frames' folder as its
+    // first and last frame.
+    std::string shownAs(const std::string& path) const;
     // Removes every temporary file (also done by the destructor unless committed).
     void abandon();
 

@@ -21,7 +21,8 @@ import pictures  # noqa: E402
 
 
 def run(recorder, *args, timeout=120, **kwargs):
-    return subprocess.run([recorder] + [str(a) for a in args], capture_output=True, timeout=timeout, **kwargs)
+    words = [a if isinstance(a, bytes) else str(a) for a in args]
+    return subprocess.run([recorder] + words, capture_output=True, timeout=timeout, **kwargs)
 
 
 def err(result):
@@ -392,6 +393,19 @@ def test_result_says_how_the_run_ended(recorder, scene_probe, tmp_path, before, 
     else:
         assert got['files'] == [] and got['message'] in err(result)
     assert sorted(os.listdir(tmp_path)) == (['one.png', 'result.json'] if outcome == 'ok' else ['result.json'])
+
+
+def test_result_names_files_whatever_their_names(recorder, scene_probe, tmp_path):
+    """UTF-8 names as they are; a byte that is no UTF-8 as U+FFFD, so the
+    result still parses (paths on Linux may hold any byte)."""
+    result_file = tmp_path / 'result.json'
+    good = tmp_path / 'frame \u00e9\u6f22.png'
+    odd = os.path.join(str(tmp_path).encode(), b'odd\xff.png')
+    result = run(recorder, '--result', result_file, '--frames', 2, '--shot', '1:%s' % good,
+                 '--shot', b'2:' + odd, scene_probe)
+    assert result.returncode == 0, err(result)
+    got = json.loads(result_file.read_bytes().decode('utf-8'))
+    assert got['files'] == [str(good), str(tmp_path / 'odd\ufffd.png')]
 
 
 def test_result_of_programs_that_are_not_viewers(recorder, tmp_path):
