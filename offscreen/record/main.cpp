@@ -392,7 +392,8 @@ Outcome runRecording(const Options& options) {
                           (run.window ? "" : " (Mesa's drawing alone needs a few hundred MiB)"),
                       1, at);
     }
-    if (timedOut) {
+    // A program that drew every frame and then hung is stopped, its frames kept.
+    if (timedOut && !run.done) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", options.timeoutSeconds);
         return failed("timed_out",
