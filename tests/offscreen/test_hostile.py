@@ -60,10 +60,11 @@ NOT_REPLACED = [
 @pytest.mark.parametrize('option', ['--gif', '--shot', '--result'])
 def test_a_path_that_is_not_the_users_file_is_left_alone(recorder, scene_probe, tmp_path, kind, make, message,
                                                          option):
-    if kind == 'device' and os.geteuid() != 0:
-        pytest.skip('mknod needs root')
     path = tmp_path / 'out'
-    make(path)
+    try:
+        make(path)
+    except PermissionError:
+        pytest.skip('making a device needs root outside a user namespace')
     before = {p.name: (os.lstat(str(p)).st_mode, os.lstat(str(p)).st_rdev) for p in tmp_path.iterdir()}
     args = [option, '1:%s' % path if option == '--shot' else path]
     if option != '--gif':
