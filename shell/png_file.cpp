@@ -62,22 +62,24 @@ int openBeside(const std::string& path, std::string& named) {
     }
 }
 
-// Gives the file of no name at fd the name path, in place of what is there.
+// Gives the file of no name at fd the name path, in place of what is there:
+// linked under a hidden name beside it, then renamed over it. A process
+// killed between the two leaves that one name, the same for every save to
+// path, and the next save takes it over.
 bool name(int fd, const std::string& path, std::string& named) {
     if (!named.empty()) return std::rename(named.c_str(), path.c_str()) == 0;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const std::size_t slash = path.rfind('/');
-    const std::string base = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +
-                             path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
-    for (unsigned attempt = 0;; ++attempt) {
-        named = base + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-        if (errno != EEXIST) {
-            named.clear();
-            return false;
-        }
+    named = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +
+            path.substr(slash == std::string::npos ? 0 : slash + 1) + ".saving";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        unlink(named.c_str());
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return std::rename(named.c_str(), path.c_str()) == 0;
+        if (errno != EEXIST) break;
     }
-    return std::rename(named.c_str(), path.c_str()) == 0;
+    named.clear();
+    return false;
 }
 
 #endif

@@ -147,7 +147,10 @@ def test_save_screenshot_on_a_full_disk_keeps_the_old_picture(recorder, scene_pr
 
 def test_save_screenshot_killed_while_writing_leaves_a_whole_picture(recorder, scene_probe, tmp_path):
     """A viewer that saves every frame, killed at random moments: the path
-    always holds a picture that decodes whole, and no temporary is left."""
+    always holds a picture that decodes whole, and nothing else is left but,
+    where a kill fell between naming the finished picture and moving it over
+    the old one, that hidden name (one for the path, taken over by the next
+    save)."""
     path = tmp_path / 'shot.png'
     rng = random.Random(29)
     for attempt in range(15):
@@ -166,7 +169,7 @@ def test_save_screenshot_killed_while_writing_leaves_a_whole_picture(recorder, s
             recording.stderr.close()
         picture = pictures.read(path)  # raises if the file is cut short
         assert (picture.width, picture.height) == (1200, 900), attempt
-        assert os.listdir(tmp_path) == ['shot.png'], attempt
+        assert set(os.listdir(tmp_path)) <= {'shot.png', '.shot.png.saving'}, attempt
 
 
 # --- the input script: read once, from anything readable -------------------------------
