@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what a command needs, and nothing more:
 #   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools,
-#                   and Mesa's EGL, libpng, giflib and xxhash for quorvane-record
+#                   and Mesa's EGL, libpng and giflib for quorvane-record
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #                   (hershey-fonts-data: the font file the committed text font is checked against;
 #                   clang-cl and MinGW-w64's headers: the check of the sources as MSVC sees them)
@@ -16,7 +16,7 @@ run_packages=(
   build-essential cmake pkg-config file
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth x11-utils imagemagick
-  libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev libxxhash-dev
+  libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
