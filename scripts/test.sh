@@ -3,7 +3,8 @@
 # tests, the real viewer and the off-screen recorder under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the call-level and rendering tests built
 # with clang, then each fuzz target for FUZZ_SECONDS (15 by default) in a clang
-# build, then the web build (build-web/), then the whole suite (call-level,
+# build, then the web build (build-web/), then the Windows build and its tests
+# under wine (scripts/windows.sh --test), then the whole suite (call-level,
 # rendering, end-to-end, reliability, memcheck, browser) on the normal build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +63,11 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}  # Debian's acorn, f
 emcmake cmake -S "$root" -B "$root/build-web" -DQUORVANE_WERROR=$werror -DQUORVANE_TESTS=ON -DQUORVANE_INSTALL=ON 2> >(grep -v "^configure: cmake" >&2) >/dev/null
 cmake --build "$root/build-web" -j"$jobs" >/dev/null
 echo "(web build: $((SECONDS - started)) s)"
+
+# The Windows build (build-windows/), cross-built with MinGW-w64 and tested under wine.
+started=$SECONDS
+"$root/scripts/windows.sh" --test || status=1
+echo "(Windows stage: $((SECONDS - started)) s)"
 
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== all tests =="
