@@ -23,7 +23,11 @@ case "${1:-}" in
   *) echo "usage: windows.sh [--test]" >&2; exit 2 ;;
 esac
 
-"$root/scripts/setup.sh" windows
+if [ $test_after = yes ]; then
+  "$root/scripts/setup.sh" windows-test
+else
+  "$root/scripts/setup.sh" windows
+fi
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 deps=$out/deps
@@ -77,7 +81,12 @@ build_deps() {
   add_deb_src
   # apt downloads as its own user where it can write, else as root with a warning.
   [ "$(id -u)" -ne 0 ] || ! id _apt >/dev/null 2>&1 || chown _apt "$deps/src"
-  (cd "$deps/src" && quietly apt-get source freeglut libpng1.6 zlib)
+  # Source entries that were there already may not have been read yet: once
+  # more after reading them.
+  (cd "$deps/src" && apt-get source freeglut libpng1.6 zlib >>"$log" 2>&1) || {
+    $sudo apt-get update -qq
+    (cd "$deps/src" && quietly apt-get source freeglut libpng1.6 zlib)
+  }
   local cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
                     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix")
 
