@@ -119,6 +119,8 @@ recipe=$( (declare -f add_deb_src build_deps; cat "$toolchain") | sha256sum | cu
 started=$SECONDS
 if [ "$(cat "$prefix/recipe" 2>/dev/null)" != "$recipe" ]; then
   echo "Building freeglut, libpng and zlib for Windows from Debian's sources (once, kept in $deps)"
+  # What was built with other libraries, or another toolchain, is built afresh.
+  rm -rf "$out/release" "$out/unit" "$out/programs-windows"
   build_deps
   echo "$recipe" >"$prefix/recipe"
   echo "(Windows libraries: $((SECONDS - started)) s: $(paste -sd, "$prefix/licenses/VERSIONS.txt" | sed 's/,/, /g'))"

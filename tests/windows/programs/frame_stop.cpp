@@ -7,7 +7,7 @@
 // the clock (glutGet(GLUT_ELAPSED_TIME)) reads the recorder's time of the
 // frame being drawn: 0 ms for frame 1, 1 ms for frame 2, then a frame every
 // 20 ms, whatever the real time. Everything else is the program as it is.
-#include <GL/glut.h>
+#include <quorvane/gl.h>
 
 #include <algorithm>
 #include <cstdio>
