@@ -18,8 +18,10 @@ Xvfb (tests/windows/test.sh runs it with the folders it built):
 - scene programs built outside the tree against the zip (--consumer) show
   their scene; a Debug build reports a scene's mistake, naming the page of the
   installed guide, and a Release build does not.
-Each check is also shown to reject a wrong result. Every failure is listed,
-then the exit status is 1.
+Where a comparison could pass on nothing, a negative control shows it
+rejecting a wrong result (frames that differ, a wrong picture, a DLL Windows
+lacks). Checks without input run side by side, those with input alone (see
+POINTER_AWAY). Every failure is listed, then the exit status is 1.
 """
 import argparse
 import concurrent.futures
