@@ -4,7 +4,6 @@
 // offers (offscreen/glut/viewer_table.cpp); the screenshots stay the program's own.
 #include <quorvane/gl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,11 +34,9 @@ void savePngs(const std::vector<std::string>& paths) {
         std::memcpy(&topDown[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row],
                     row);
     for (const std::string& path : paths) {
-        errno = 0;
-        if (!writePng(path, width, height, topDown.data())) {
-            std::fprintf(stderr, "quorvane: saveScreenshot could not write %s%s%s\n", path.c_str(),
-                         errno != 0 ? ": " : "", errno != 0 ? std::strerror(errno) : "");
-        }
+        std::string why;
+        if (!writePng(path, width, height, topDown.data(), why))
+            std::fprintf(stderr, "quorvane: saveScreenshot could not write %s: %s\n", path.c_str(), why.c_str());
     }
 }
 
