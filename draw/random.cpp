@@ -8,12 +8,7 @@
 
 namespace quorvane {
 
-namespace detail {
-
-constexpr RandomState DefaultRandomState = seededRandom(DefaultRandomSeed, RandomStream);
-RandomState randomGenerator = DefaultRandomState;
-
-}  // namespace detail
+detail::RandomState detail::randomGenerator = detail::DefaultRandomState;
 
 void seedRandom(unsigned seed) { detail::randomGenerator = detail::seededRandom(seed, detail::RandomStream); }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <quorvane/draw/random.h>
+
 namespace quorvane::detail {
 
 // PCG32: a 64-bit state stepped as state * 6364136223846793005 + increment;
@@ -34,6 +36,8 @@ constexpr RandomState seededRandom(std::uint64_t seed, std::uint64_t stream) {
 
 // The stream of the program's generator.
 constexpr std::uint64_t RandomStream = 54;
+// Where the program's generator starts: seedRandom(DefaultRandomSeed).
+constexpr RandomState DefaultRandomState = seededRandom(DefaultRandomSeed, RandomStream);
 
 // The program's generator. Seeded at compile time, so a number drawn in a
 // global's constructor comes from the documented sequence too.

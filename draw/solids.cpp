@@ -103,9 +103,11 @@ void fillCube(Point3 centre, float size, Color3 color) {
     if (!drawable(size)) return;
     const CubeCorners corners(centre, size);
     const FrontFacesOnly culling;
-    emitPrimitive(GL_QUADS, 6, [&corners](int f) {
-        emitNormal(CubeNormals[f]);
-        for (int k = 0; k < 4; ++k) emitVertex(corners.at[CubeFaces[f][k]]);
+    emitPrimitiveAround(GL_QUADS, [&corners] {
+        for (int f = 0; f < 6; ++f) {
+            emitNormal(CubeNormals[f]);
+            for (int k = 0; k < 4; ++k) emitVertex(corners.at[CubeFaces[f][k]]);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 #include "shell/reset.h"
 
 #include "draw/checks.h"
+#include "draw/random_state.h"
 #include "scene/bounce_state.h"
 #include "shell/camera_state.h"
 #include "shell/clock_state.h"
@@ -20,6 +21,7 @@ void resetViewer() {
     view = ViewState{};
     frameLoop = FrameLoopState{};
     bounce = BounceState{};
+    randomGenerator = DefaultRandomState;
     TOOLKIT_CHECK(resetMistakes());
 }
 

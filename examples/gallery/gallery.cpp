@@ -226,6 +226,7 @@ const NamedColour namedColours[] = {
     {"Gold", colors::Gold}, {"Khaki", colors::Khaki}, {"Beige", colors::Beige}, {"Wheat", colors::Wheat},
     {"Ivory", colors::Ivory}, {"DarkGreen", colors::DarkGreen}, {"ForestGreen", colors::ForestGreen},
     {"LimeGreen", colors::LimeGreen}, {"Turquoise", colors::Turquoise}, {"SkyBlue", colors::SkyBlue},
+    {"DeepSkyBlue", colors::DeepSkyBlue}, {"DodgerBlue", colors::DodgerBlue},
     {"LightBlue", colors::LightBlue}, {"CornflowerBlue", colors::CornflowerBlue}, {"SteelBlue", colors::SteelBlue},
     {"RoyalBlue", colors::RoyalBlue}, {"DarkBlue", colors::DarkBlue}, {"Violet", colors::Violet},
     {"Orchid", colors::Orchid}, {"Plum", colors::Plum}, {"Indigo", colors::Indigo}, {"Lavender", colors::Lavender},

@@ -14,6 +14,7 @@
 #include <quorvane/draw/random.h>
 
 #include "draw/random_state.h"
+#include "shell/reset.h"
 
 using namespace quorvane;
 
@@ -36,12 +37,23 @@ TEST_F(Random, TheGeneratorIsPcg32AsItsReferenceDemoPrints) {
     for (std::uint32_t want : ReferenceDemo) EXPECT_EQ(detail::nextRandomBits(g), want);
 }
 
+// The generator as a global's constructor finds it, before main: already
+// seeded, as it is constant-initialized; and no test has drawn from it yet.
+const detail::RandomState AtStart = detail::randomGenerator;
+
 // A program starts where seedRandom(DefaultRandomSeed) starts: the demo's sequence.
 TEST_F(Random, AProgramStartsWithTheDefaultSeed) {
-    const detail::RandomState start = detail::randomGenerator;  // as the program found it: nothing drew yet
     seedRandom(DefaultRandomSeed);
-    EXPECT_EQ(start.state, detail::randomGenerator.state);
-    EXPECT_EQ(start.increment, detail::randomGenerator.increment);
+    EXPECT_EQ(AtStart.state, detail::randomGenerator.state);
+    EXPECT_EQ(AtStart.increment, detail::randomGenerator.increment);
+    EXPECT_EQ(detail::nextRandomBits(detail::randomGenerator), ReferenceDemo[0]);
+}
+
+// The tests' reset of the whole viewer puts the generator back where a program starts.
+TEST_F(Random, ResettingTheViewerStartsTheSequenceAgain) {
+    seedRandom(99);
+    randomInt(0, 10);
+    detail::resetViewer();
     EXPECT_EQ(detail::nextRandomBits(detail::randomGenerator), ReferenceDemo[0]);
 }
 
