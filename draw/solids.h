@@ -12,8 +12,8 @@
 //
 // A size negative, NaN or infinite draws nothing (the colour is still set); 0
 // draws a shape with no area. Curved surfaces are made of flat pieces, fine
-// enough that a sphere of radius 200 seen whole in the viewer's window strays
-// from a true one by under a pixel.
+// enough that a sphere of radius 200 seen whole in the viewer's window keeps
+// within 2 pixels of a true one's outline.
 #pragma once
 
 #include <quorvane/geom/values.h>

@@ -165,6 +165,44 @@ TEST_F(Solids, SpheresDrawnInEitherOrderAreEachLitAlike) {
     EXPECT_GT(first.at(right.x, right.y).b, first.at(right.x, right.y).r + 50) << describe(first.at(right.x, right.y));
 }
 
+// Seen whole from the viewer's eye 700 away, the sphere's outline is the
+// circle of the cone of rays that touch it: its radius in pixels is the
+// focal length times tan(asin(r / 700)). The flat pieces lie inside the true
+// sphere, by the sag of a slice's chord and of a stack's together at the most
+// (1.9 units for radius 200): every pixel whose centre is more than 2 pixels
+// inside the circle is drawn (the worst missing one measured 1.8 in), none
+// whose centre is outside it.
+TEST_F(Solids, ASpheresOutlineIsWithinTwoPixelsOfTheTrueOne) {
+    fillSphere(Point3{0, 0, 0}, Radius, colors::Teal);
+    const Picture picture = snapshot("outline");
+    const double focal = FrameHeight / 2 / std::tan(20 * 3.141592653589793 / 180);
+    const double outline = focal * std::tan(std::asin(Radius / 700));
+    int inside = 0, wrong = 0;
+    std::string first;
+    for (int y = 0; y < FrameHeight; ++y) {
+        for (int x = 0; x < FrameWidth; ++x) {
+            const double d = std::hypot(x + 0.5 - FrameWidth / 2.0, y + 0.5 - FrameHeight / 2.0);
+            const bool drawn = sameColor(picture.at(x, y), colors::Teal);
+            const bool mustBe = d < outline - 2, mustNot = d > outline;
+            inside += mustBe;
+            if ((mustBe && !drawn) || (mustNot && drawn)) {
+                if (first.empty()) first = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") at " +
+                                           std::to_string(d - outline) + " from the outline";
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_GT(inside, 100000);
+    EXPECT_EQ(wrong, 0) << first;
+    // A sphere 1% larger reaches 2 pixels beyond: the check sees it.
+    glClear(GL_COLOR_BUFFER_BIT);
+    fillSphere(Point3{0, 0, 0}, 1.01f * Radius, colors::Teal);
+    const Picture larger = snapshot("larger");
+    const Pixel beyond = pixelAt(WindowPoint{FrameWidth / 2.0 + outline + 0.5, FrameHeight / 2.0});
+    EXPECT_TRUE(sameColor(larger.at(beyond.x, beyond.y), colors::Teal));
+    EXPECT_TRUE(sameColor(picture.at(beyond.x, beyond.y), ClearColor));
+}
+
 // ---- the cube, turned --------------------------------------------------------
 
 constexpr float CubeTiltX = 0.5f, CubeTurnY = -0.7f;

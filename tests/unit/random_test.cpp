@@ -8,7 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <quorvane/draw/random.h>
@@ -122,6 +124,29 @@ TEST_F(Random, RandomFloatStaysWithinItsRangeOverManyDraws) {
         ASSERT_LT(a, 1.0f);
         const float b = randomFloat(1e6f, std::nextafter(1e6f, 2e6f));  // a range of one float step
         ASSERT_EQ(b, 1e6f);
+    }
+}
+
+// Bounds of every size and sign, drawn as bit patterns (so tiny, huge and
+// denormal ones come as often as ordinary ones), the largest u among them:
+// the number is at lo or above and below hi, also where hi - lo overflows float.
+TEST_F(Random, RandomFloatStaysWithinBoundsOfEveryMagnitude) {
+    detail::RandomState bounds = detail::seededRandom(11, 3);
+    const auto anyFloat = [&bounds] {
+        for (;;) {
+            const std::uint32_t bits = detail::nextRandomBits(bounds);
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            if (std::isfinite(f)) return f;
+        }
+    };
+    for (int i = 0; i < 100000; ++i) {
+        float lo = anyFloat(), hi = anyFloat();
+        if (hi < lo) std::swap(lo, hi);
+        if (lo == hi) continue;
+        detail::randomGenerator = i % 2 ? givingNext(0xffffffff) : detail::seededRandom(i, 1);
+        const float got = randomFloat(lo, hi);
+        ASSERT_TRUE(got >= lo && got < hi) << std::hexfloat << got << " from " << lo << " to " << hi;
     }
 }
 
