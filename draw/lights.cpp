@@ -1,6 +1,6 @@
 #include <quorvane/draw/lights.h>
 
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include "draw/value_checks.h"
 

@@ -1,12 +1,11 @@
 #include <quorvane/draw/solids.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include <quorvane/geom/angles.h>
 #include <quorvane/geom/fmath.h>
 #include <quorvane/geom/vector.h>
+#include <quorvane/gl.h>
 
 #include "draw/checks.h"
 #include "draw/emit.h"

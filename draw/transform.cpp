@@ -1,8 +1,7 @@
 #include <quorvane/draw/transform.h>
 
-#include <GL/gl.h>
-
 #include <quorvane/geom/matrix.h>
+#include <quorvane/gl.h>
 
 #include "draw/value_checks.h"
 
