@@ -2,6 +2,7 @@
 #include "shell/reset.h"
 
 #include "draw/checks.h"
+#include "draw/random_state.h"
 #include "scene/bounce_state.h"
 #include "shell/state.h"
 
@@ -10,6 +11,7 @@ namespace quorvane::detail {
 void resetViewer() {
     viewer = ViewerState{};
     bounce = BounceState{};
+    randomGenerator = DefaultRandomState;
     TOOLKIT_CHECK(resetMistakes());
 }
 
