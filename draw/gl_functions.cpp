@@ -72,7 +72,7 @@ const GlFeatures& glFeatures() {
         features.anyTextureSize = version >= 20 || hasExtension("GL_ARB_texture_non_power_of_two");
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-        if (size >= 64) features.maxTextureSize = size;  // OpenGL promises at least 64
+        if (size > 0) features.maxTextureSize = size;  // else the 64 OpenGL promises
     }
     return features;
 }

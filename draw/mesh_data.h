@@ -20,9 +20,17 @@ std::string meshFault(const TriangleMesh& mesh);
 // any area uses gets (0, 0, 0).
 std::vector<Vector4> sharedNormals(const TriangleMesh& mesh);
 
+// A normal worked out in double, where no float coordinate's square or
+// product overflows, and the sum of such normals.
+struct Normal {
+    double x = 0, y = 0, z = 0;
+};
+inline Normal operator+(Normal a, Normal b) { return Normal{a.x + b.x, a.y + b.y, a.z + b.z}; }
 // The normal of the triangle a, b, c wound counter-clockwise: cross(b - a,
 // c - a), as long as twice its area.
-Vector4 triangleNormal(Point3 a, Point3 b, Point3 c);
+Normal triangleNormal(Point3 a, Point3 b, Point3 c);
+// n made unit and rounded to float (w = 1); (0, 0, 0) for a length of 0.
+Vector4 unitNormal(Normal n);
 
 // The smallest box about the points; all 0 for none.
 Bounds3 boundsOf(const std::vector<Point3>& points);

@@ -2,6 +2,7 @@
 // draw to one vertex buffer and one index buffer, and drawn with one call.
 #include <quorvane/draw/model.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -93,9 +94,9 @@ void drawSlot(ModelSlot& slot, GLuint texture) {
     const auto stride = static_cast<GLsizei>(a.floatsPerVertex() * sizeof(float));
     // From the buffers, each array an offset into the vertex buffer; without
     // them, pointers into the library's copy.
-    const char* base = buffers != nullptr ? nullptr : reinterpret_cast<const char*>(a.vertices.data());
+    const std::uintptr_t base = buffers != nullptr ? 0 : reinterpret_cast<std::uintptr_t>(a.vertices.data());
     const void* indices = buffers != nullptr ? nullptr : a.indices.data();
-    const auto at = [base](std::size_t floats) { return static_cast<const void*>(base + floats * sizeof(float)); };
+    const auto at = [base](std::size_t floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
     if (buffers != nullptr) {
         buffers->bindBuffer(ArrayBuffer, slot.vertexBuffer);
         buffers->bindBuffer(ElementArrayBuffer, slot.indexBuffer);

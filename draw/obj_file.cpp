@@ -54,7 +54,8 @@ bool lineIs(const char* at, const char* end, const char* word) {
     return static_cast<std::size_t>(end - at) > n && std::strncmp(at, word, n) == 0 && (at[n] == ' ' || at[n] == '\t');
 }
 
-// Calls each(first character, end) for each line of text, its leading blanks skipped.
+// Calls each(first character, end) for each line of text, its leading
+// blanks skipped; lines end as the reader ends them, at "\n", "\r" or both.
 template <typename Each>
 void forEachLine(std::vector<char>& text, Each each) {
     char* at = text.data();
@@ -62,10 +63,10 @@ void forEachLine(std::vector<char>& text, Each each) {
     while (at < end) {
         char* line = at;
         while (line < end && (*line == ' ' || *line == '\t')) ++line;
-        char* next = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-        char* lineEnd = next != nullptr ? next : end;
+        char* lineEnd = line;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
         each(line, lineEnd);
-        at = next != nullptr ? next + 1 : end;
+        at = lineEnd < end ? lineEnd + 1 : end;
     }
 }
 
@@ -237,7 +238,7 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
     std::unordered_map<CornerKey, std::uint32_t, CornerHash> vertexOf;
     vertexOf.reserve(3 * triangles);
     std::unordered_map<std::uint64_t, std::uint32_t> sumOf;  // (group, position) -> its sum of normals
-    std::vector<Vector4> sums;
+    std::vector<Normal> sums;
     std::vector<std::int64_t> sumAt;  // per vertex made: its sum, or -1 for the file's normal
     std::uint64_t faceNumber = 0;
     for (const obj::shape_t& shape : shapes) {
@@ -255,13 +256,14 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
             bool fileNormals = true;
             for (std::size_t k = 0; k < n; ++k) fileNormals = fileNormals && c[k].normal_index >= 0;
             // Newell's normal of the face: its area's normal for any polygon.
-            Vector4 faceNormal{0, 0, 0, 1};
+            Normal faceNormal;
             std::int64_t flatSum = -1;
             if (!fileNormals) {
                 for (std::size_t k = 0; k < n; ++k) {
                     const Point3 a = position(c[k].vertex_index), b = position(c[(k + 1) % n].vertex_index);
-                    faceNormal = add(faceNormal, Vector4{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
-                                                         (a.x - b.x) * (a.y + b.y), 1});
+                    faceNormal = faceNormal + Normal{(double(a.y) - b.y) * (double(a.z) + b.z),
+                                                     (double(a.z) - b.z) * (double(a.x) + b.x),
+                                                     (double(a.x) - b.x) * (double(a.y) + b.y)};
                 }
                 if (group == 0) {
                     flatSum = static_cast<std::int64_t>(sums.size());
@@ -283,9 +285,9 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
                     key.normalKind = 1;
                     key.normal = std::uint64_t(group) << 32 | static_cast<std::uint32_t>(i.vertex_index);
                     const auto found = sumOf.emplace(key.normal, static_cast<std::uint32_t>(sums.size()));
-                    if (found.second) sums.push_back(Vector4{0, 0, 0, 1});
+                    if (found.second) sums.push_back(Normal{});
                     sum = found.first->second;
-                    sums[std::size_t(sum)] = add(sums[std::size_t(sum)], faceNormal);
+                    sums[std::size_t(sum)] = sums[std::size_t(sum)] + faceNormal;
                 }
                 const auto vertex = vertexOf.emplace(key, static_cast<std::uint32_t>(mesh.positions.size()));
                 if (vertex.second) {
@@ -313,7 +315,7 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
         }
     }
     for (std::size_t i = 0; i < mesh.normals.size(); ++i)
-        if (sumAt[i] >= 0) mesh.normals[i] = normalize(sums[std::size_t(sumAt[i])]);
+        if (sumAt[i] >= 0) mesh.normals[i] = unitNormal(sums[std::size_t(sumAt[i])]);
     return true;
 }
 
@@ -323,11 +325,12 @@ bool parseObj(std::vector<char>& text, const MaterialSource& source, TriangleMes
               std::string& warnings) {
     mesh = TriangleMesh{};
     // Lines the reader would spend memory on for nothing here, or far more
-    // than their size: subdivision tags ("t", up to 8192 values each) become
-    // comments, and the groups are counted.
+    // than their size, become comments: subdivision tags ("t", up to 8192
+    // values each) and skin weights ("vw", whose joint numbers it converts
+    // from any float to int). The groups are counted.
     std::size_t groups = 0;
     forEachLine(text, [&](char* line, char* end) {
-        if (lineIs(line, end, "t")) *line = '#';
+        if (lineIs(line, end, "t") || lineIs(line, end, "vw")) *line = '#';
         else if (lineIs(line, end, "g") || lineIs(line, end, "o")) ++groups;
     });
     if (groups > MaxGroups) {

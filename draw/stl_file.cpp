@@ -27,9 +27,8 @@ bool finite(const float* v, int n) {
 // Adds a facet: normal n (3 floats), corners c (9 floats).
 void addFacet(TriangleMesh& mesh, const float* n, const float* c) {
     const Point3 a{c[0], c[1], c[2]}, b{c[3], c[4], c[5]}, d{c[6], c[7], c[8]};
-    Vector4 normal{n[0], n[1], n[2], 1};
-    if (normal.x == 0 && normal.y == 0 && normal.z == 0) normal = triangleNormal(a, b, d);
-    normal = normalize(normal);
+    const bool given = n[0] != 0 || n[1] != 0 || n[2] != 0;
+    const Vector4 normal = unitNormal(given ? Normal{n[0], n[1], n[2]} : triangleNormal(a, b, d));
     const auto first = static_cast<std::uint32_t>(mesh.positions.size());
     for (const Point3& p : {a, b, d}) {
         mesh.positions.push_back(p);

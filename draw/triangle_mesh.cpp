@@ -63,18 +63,32 @@ std::string meshFault(const TriangleMesh& mesh) {
     return "";
 }
 
-Vector4 triangleNormal(Point3 a, Point3 b, Point3 c) { return cross(subtract(b, a), subtract(c, a)); }
+Normal triangleNormal(Point3 a, Point3 b, Point3 c) {
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    return Normal{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
+Vector4 unitNormal(Normal n) {
+    // Scaled first by its largest part, so that no square overflows.
+    const double largest = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) return Vector4{0, 0, 0, 1};
+    const double x = n.x / largest, y = n.y / largest, z = n.z / largest;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    return Vector4{static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length), 1};
+}
 
 std::vector<Vector4> sharedNormals(const TriangleMesh& mesh) {
-    std::vector<Vector4> sums(mesh.positions.size(), Vector4{0, 0, 0, 1});
+    std::vector<Normal> sums(mesh.positions.size());
     const auto& p = mesh.positions;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-        const Vector4 n = triangleNormal(p[a], p[b], p[c]);
-        for (std::uint32_t corner : {a, b, c}) sums[corner] = add(sums[corner], n);
+        const Normal n = triangleNormal(p[a], p[b], p[c]);
+        for (std::uint32_t corner : {a, b, c}) sums[corner] = sums[corner] + n;
     }
-    for (Vector4& n : sums) n = normalize(n);
-    return sums;
+    std::vector<Vector4> normals(sums.size());
+    for (std::size_t i = 0; i < sums.size(); ++i) normals[i] = unitNormal(sums[i]);
+    return normals;
 }
 
 Bounds3 boundsOf(const std::vector<Point3>& points) {
