@@ -153,7 +153,7 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
     const bool colored = !materials.empty();
     // Every index is checked before anything is read through it.
     bool direct = !colored;  // corners whose every index is the position's: the file's vertices as they are
-    std::size_t faces = 0, triangles = 0;
+    std::size_t triangles = 0;
     for (const obj::shape_t& shape : shapes) {
         const obj::mesh_t& m = shape.mesh;
         std::size_t corner = 0;
@@ -163,7 +163,6 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
                 why = "a face has more corners than the reader keeps (255)";
                 return false;
             }
-            ++faces;
             for (std::size_t k = 0; k < n; ++k) {
                 const obj::index_t& i = m.indices[corner + k];
                 if (i.vertex_index < 0 || i.vertex_index >= positions) {
@@ -193,8 +192,8 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
             return false;
         }
     }
-    if (triangles == 0) {
-        why = faces == 0 ? "it holds no faces: it is not an OBJ file, or an empty one" : "its faces have no area (fewer than 3 corners)";
+    if (triangles == 0) {  // the reader drops faces of fewer than 3 corners
+        why = "it holds no faces of three corners or more: it is not an OBJ file, or an empty one";
         return false;
     }
     const auto& v = attrib.vertices;

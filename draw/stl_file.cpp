@@ -172,7 +172,7 @@ bool startsWithSolid(const unsigned char* data, std::size_t size) {
     if (std::memchr(data, 0, size < 1024 ? size : 1024) != nullptr) return false;
     std::size_t i = 0;
     while (i < size && std::isspace(data[i])) ++i;
-    if (size - i < 5 || std::strncmp(reinterpret_cast<const char*>(data + i), "solid", 5) != 0) return false;
+    if (size - i < 5 || !lowerEquals(std::string(data + i, data + i + 5), "solid")) return false;
     return size - i == 5 || std::isspace(data[i + 5]);
 }
 
