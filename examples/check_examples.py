@@ -302,7 +302,9 @@ def recorded(recorder, program, frames, script=''):
             args += ['--input', os.path.join(folder, 'input.txt')]
         for frame in frames:
             args += ['--shot', '%d:%s/frame-%d.png' % (frame, folder, frame)]
-        result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120)
+        # In the program's folder, where the files it loads lie beside it.
+        result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120,
+                                cwd=os.path.dirname(program))
         h.check(result.returncode == 0, 'quorvane-record failed: %s' % result.stderr)
         return {frame: pictures.read('%s/frame-%d.png' % (folder, frame)) for frame in frames}
 
@@ -665,12 +667,164 @@ def wrong_fountain(frames, record):
     yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}
 
 
+# globe: the map where the globe's turn at the frame's time and its tilt put
+# it, lit from the upper left: for points of the disc, the pixel is the map's
+# texel there (earth.jpg, read by Pillow) times the light's share, OpenGL's
+# ambient fifth and the sun's diffuse part. The median error over some 800
+# points (the three channels' differences added) measured 1.6 and 1.2; held
+# to 12. The map turned to another time, mirrored or missing: 34 to 82.
+
+EXAMPLES = os.path.dirname(os.path.abspath(__file__))
+GLOBE_RADIUS, GLOBE_DAY, GLOBE_TILT = 200.0, 20.0, math.radians(-23.4)
+
+
+def unit(v):
+    n = math.sqrt(sum(c * c for c in v))
+    return tuple(c / n for c in v)
+
+
+SUN = unit((-1, 0.6, 0.8))  # towards the sun: the rays run along (1, -0.6, -0.8)
+
+
+def earth_map():
+    from PIL import Image
+    image = Image.open(os.path.join(EXAMPLES, 'earth.jpg')).convert('RGB')
+    return image.width, image.height, image.load()
+
+
+def globe_samples(frame, step=12):
+    """(pixel, expected colour) for points of the globe's disc at frame."""
+    width, height, texels = earth_map()
+    turn = 2 * math.pi * seconds_at(frame) / GLOBE_DAY
+    samples = []
+    for py in range(240 - 180, 240 + 181, step):
+        for px_ in range(320 - 180, 320 + 181, step):
+            # The ray from the eye at (0, 0, 700) through the pixel's centre.
+            d = unit(((px_ + 0.5 - 320) / FOCAL, (240 - py - 0.5) / FOCAL, -1))
+            b = 700 * d[2]
+            c = 700 * 700 - GLOBE_RADIUS ** 2
+            disc = b * b - c
+            if disc <= 0:
+                continue
+            t = -b - math.sqrt(disc)
+            p = (t * d[0], t * d[1], 700 + t * d[2])
+            n = unit(p)
+            if n[2] < 0.35:  # near the edge the picture's filtering spreads
+                continue
+            # Back through the globe's turn about Y and its tilt about Z.
+            ca, sa = math.cos(-GLOBE_TILT), math.sin(-GLOBE_TILT)
+            x, y, z = ca * p[0] - sa * p[1], sa * p[0] + ca * p[1], p[2]
+            cb, sb = math.cos(-turn), math.sin(-turn)
+            x, z = cb * x + sb * z, -sb * x + cb * z
+            u = 0.5 + math.atan2(x, z) / (2 * math.pi)
+            v = 0.5 + math.asin(max(-1.0, min(1.0, y / GLOBE_RADIUS))) / math.pi
+            texel = texels[min(width - 1, int(u * width)), min(height - 1, int((1 - v) * height))]
+            light = 0.2 + max(0.0, sum(a * b_ for a, b_ in zip(n, SUN)))
+            samples.append(((px_, py), tuple(min(255.0, c_ * light) for c_ in texel)))
+    return samples
+
+
+def globe_error(image, frame):
+    errors = sorted(sum(abs(a - b) for a, b in zip(image.pixel(*pixel), colour))
+                    for pixel, colour in globe_samples(frame))
+    return errors[len(errors) // 2], len(errors)
+
+
+def check_globe(frames):
+    for frame, image in sorted(frames.items()):
+        error, count = globe_error(image, frame)
+        h.check(count > 300, 'frame %d: only %d points of the globe to compare' % (frame, count))
+        h.check(error <= 12, 'frame %d: the globe is not the map turned to its time: the median point is %d off'
+                % (frame, error))
+        h.check(near(image.pixel(20, 20), (5, 5, 20)), 'frame %d: the sky is %s' % (frame, image.pixel(20, 20)))
+
+
+def wrong_globe(frames, record):
+    image = frames[5]
+    yield {k: h.Picture.filled(image.width, image.height, (5, 5, 20)) for k in frames}
+    yield swapped(frames)  # the map turned to other times
+    yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}  # the map mirrored
+
+
+# lit_model: the rocket framed by its bounds (rocket.obj's own, read here):
+# moved so that the middle of its box is at the origin and scaled so that the
+# sphere about its box is 220 units across; its colours from rocket.mtl; lit
+# from the upper left; turned with the time. The blue band's rows are where
+# the framing puts the band's height, and every pixel of the rocket and its
+# box lies within the framing sphere's disc.
+
+BAND, MODEL_RED, MODEL_TURN = (0.9, 1.2), 'red', 8.0
+
+
+def rocket_bounds():
+    points = [tuple(float(c) for c in line.split()[1:4]) for line in open(os.path.join(EXAMPLES, 'rocket.obj'))
+              if line.startswith('v ')]
+    return [min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)]
+
+
+def framed(y, radius=0.56):
+    """The window's pixel row of the rocket's body at model height y, where
+    it faces the eye (its radius there in front of its axis)."""
+    low, high = rocket_bounds()
+    centre = [(a + b) / 2 for a, b in zip(low, high)]
+    size = 220 / math.sqrt(sum(((b - a) / 2) ** 2 for a, b in zip(low, high)))
+    # Scaled, turned about Y (the body is round: its front stays in front),
+    # then tipped 15 degrees about X.
+    yy, zz = (y - centre[1]) * size, (radius - centre[2]) * size
+    tip = math.radians(15)
+    return px3(0, yy * math.cos(tip) - zz * math.sin(tip), yy * math.sin(tip) + zz * math.cos(tip))[1]
+
+
+def is_blue(c):
+    return c[2] > 120 and c[2] > c[0] + 60 and c[2] > c[1] + 40
+
+
+def is_red(c):
+    return c[0] > 120 and c[0] > c[1] + 70 and c[0] > c[2] + 70
+
+
+def check_lit_model(frames):
+    top, bottom = framed(BAND[1]), framed(BAND[0])
+    for frame, image in sorted(frames.items()):
+        rows = [y for y in range(image.height) if is_blue(image.pixel(320, y))]
+        h.check(rows and abs(min(rows) - top) <= 3 and abs(max(rows) - bottom) <= 3,
+                'frame %d: the blue band is at rows %s, not from %.0f to %.0f where the bounds frame it'
+                % (frame, rows[:1] + rows[-1:], top, bottom))
+        reds = [(x, y) for y in range(0, image.height, 2) for x in range(0, image.width, 2) if is_red(image.pixel(x, y))]
+        h.check(len(reds) > 1500, 'frame %d: %d red pixels: the materials\' colours are missing' % (frame, len(reds)))
+        outside = [(x, y) for x, y in reds if math.hypot(x - 320, y - 240) > 222]
+        h.check(not outside, 'frame %d: red outside the framing disc at %s' % (frame, outside[:3]))
+        # Lit from the upper left: the body's left half brighter than its right.
+        row = int(framed(0.0))
+        left = mean_colour(image, (320 - 40, row - 2, 320 - 12, row + 3))
+        right = mean_colour(image, (320 + 12, row - 2, 320 + 40, row + 3))
+        h.check(sum(left) > sum(right) + 60, 'frame %d: the body is not lit from the left (%s against %s)'
+                % (frame, [int(c) for c in left], [int(c) for c in right]))
+    h.check(crop(frames[5], (150, 300, 490, 460)) != crop(frames[112], (150, 300, 490, 460)),
+            'the rocket did not turn between frames 5 and 112')
+
+
+def wrong_lit_model(frames, record):
+    image = frames[5]
+    yield {k: h.Picture.filled(image.width, image.height, h.CLEAR) for k in frames}
+    # Not framed by its bounds: the same picture 40 pixels lower.
+    def lower(v):
+        data = bytearray(h.Picture.filled(v.width, v.height, h.CLEAR).data)
+        data[3 * v.width * 40:] = v.data[:3 * v.width * (v.height - 40)]
+        return h.Picture(v.width, v.height, data)
+    yield {k: lower(v) for k, v in frames.items()}
+    yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}  # lit from the right
+    yield {5: frames[5], 112: frames[5]}  # it does not turn
+
+
 RECORDED = {
     'solar_system': ([5, 112], DRAG, check_solar_system, wrong_solar_system),
     'function_plot': ([5, 65], DRAG, check_plot, wrong_plot),
     'catch_game': ([5, 60, 110, 140], open(GAME_INPUT).read(), check_game, wrong_game),
     'robot_arm': ([5, 112], DRAG, check_robot_arm, wrong_robot_arm),
     'fountain': ([5, 112], DRAG, check_fountain, wrong_fountain),
+    'globe': ([5, 112], DRAG, check_globe, wrong_globe),
+    'lit_model': ([5, 112], DRAG, check_lit_model, wrong_lit_model),
 }
 
 
