@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "web/gl/layer.h"
+
 extern "C" {
 void __real_glutInit(int* argc, char** argv);
 void __real_glutSwapBuffers();
@@ -68,6 +70,9 @@ void guarded(void (*invoke)(const Args&), const Args& args) {
     } catch (...) {
         stop("the scene threw a value that is not a std::exception. The page has stopped.");
     }
+    // What the callback drew reaches the canvas before the browser shows it,
+    // a frame that ended early too.
+    quorvane_web::finishDrawing();
     --callbackDepth;
 }
 
@@ -146,6 +151,7 @@ void __wrap_glutInit(int* argc, char** argv) {
 
 void __wrap_glutSwapBuffers() {
     ++framesShown;
+    quorvane_web::endFrame();
     __real_glutSwapBuffers();
 }
 
@@ -218,6 +224,7 @@ void __wrap_glutTimerFunc(unsigned int msecs, void (*func)(int), int value) {
     // then unwinds to the browser's event loop, which it ends quietly.
     const std::string what = "the scene ended with exit status " + std::to_string(status) + ".";
     if (!stopped) stop(what, status != 0);
+    quorvane_web::finishDrawing();  // the canvas keeps what the frame drew so far
     __real_exit(status);
 }
 

@@ -9,6 +9,7 @@
 #include <quorvane/shell/viewer.h>
 
 #include "shell/frame_state.h"
+#include "web/gl/layer.h"
 
 namespace quorvane {
 
@@ -25,6 +26,7 @@ std::vector<std::string> wanted;
 
 // Before the swap, while the drawing buffer still holds the frame.
 void downloadWanted() {
+    quorvane_web::finishDrawing();  // the whole frame on the canvas
     for (const std::string& path : wanted) quorvaneDownloadCanvas(path.c_str());
     wanted.clear();
     detail::frameLoop.finishFrame = nullptr;

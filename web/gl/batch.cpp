@@ -1,0 +1,324 @@
+// The batch to WebGL: one vertex buffer and one index buffer, filled in one
+// upload each per flush, and one draw per run of triangles, lines or points.
+// The vertex shader does what fixed-function GL does per vertex: the
+// projection, the point size and the lighting equation of OpenGL 1.x for the
+// lights that are on. Each combination of lights and light kinds in use gets
+// a program of its own, made when first needed, so a scene lit by one
+// directional light runs a shader with one light in it.
+#include <GL/gl.h>
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "web/checks.h"
+#include "web/gl/layer.h"
+#include "web/gl/state.h"
+#include "web/gl/webgl.h"
+
+namespace quorvane_web {
+
+State gl;
+
+namespace {
+
+enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute, TexCoordAttribute };
+
+// What a program does: lighting off, or on with these lights (3 bits each:
+// on, at a point, a spot), a local viewer, normalizing, and the colour
+// material mode (0: none, 1 + the mode's position in ColorMaterialModes).
+using ProgramKey = unsigned;
+constexpr ProgramKey UnlitKey = 0;
+constexpr GLenum ColorMaterialModes[] = {GL_AMBIENT, GL_DIFFUSE, GL_AMBIENT_AND_DIFFUSE, GL_SPECULAR, GL_EMISSION};
+
+ProgramKey litKey() {
+    const Lighting& l = gl.lighting;
+    ProgramKey key = 1;
+    for (int i = 0; i < MaxLights; ++i) {
+        const Light& light = l.lights[i];
+        if (!light.on) continue;
+        const unsigned kind = 1 | (light.position[3] != 0 ? 2 : 0) | (light.spotCutoff != 180 ? 4 : 0);
+        key |= kind << (1 + 3 * i);
+    }
+    if (l.localViewer) key |= 1u << 25;
+    if (l.normalize || l.rescaleNormal) key |= 1u << 26;
+    if (l.colorMaterial && l.colorMaterialFace != GL_BACK) {
+        for (unsigned m = 0; m < 5; ++m)
+            if (ColorMaterialModes[m] == l.colorMaterialMode) key |= (m + 1) << 27;
+    }
+    return key;
+}
+
+struct LightUniforms {
+    GLint ambient, diffuse, specular, position, spot, attenuation;
+};
+
+struct Program {
+    ProgramKey key;
+    GLuint id;
+    unsigned uniformsVersion;  // of the state its uniforms were last given
+    GLint projection, pointSize, sceneAmbient, ambient, diffuse, specular, emission, shininess;
+    LightUniforms lights[MaxLights];
+};
+
+std::vector<Program> programs;
+GLuint vertexBuffer = 0, indexBuffer = 0;
+long vertexBufferBytes = 0, indexBufferBytes = 0;
+std::size_t current = SIZE_MAX;  // the program in use, in programs
+
+const char* FragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+
+// The body of the vertex shader; the lights in use are written into it.
+std::string vertexShader(ProgramKey key) {
+    std::string s = R"(
+attribute vec3 a_position;
+attribute vec3 a_normal;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_projection;
+uniform float u_pointSize;
+varying vec4 v_color;
+)";
+    if (key == UnlitKey) {
+        return s + R"(
+void main() {
+    gl_Position = u_projection * vec4(a_position, 1.0);
+    gl_PointSize = u_pointSize;
+    v_color = a_color;
+}
+)";
+    }
+    s += R"(
+uniform vec4 u_sceneAmbient;
+uniform vec4 u_ambient, u_diffuse, u_specular, u_emission;
+uniform float u_shininess;
+vec3 normalized(vec3 v) {
+    float length = length(v);
+    return length > 0.0 ? v / length : v;
+}
+)";
+    for (int i = 0; i < MaxLights; ++i) {
+        if ((key >> (1 + 3 * i)) & 1) {
+            const std::string n = std::to_string(i);
+            s += "uniform vec4 u_light" + n + "[6];\n";
+        }
+    }
+    const unsigned colorMaterial = key >> 27;
+    s += R"(
+void main() {
+    vec3 eye = a_position;
+    gl_Position = u_projection * vec4(eye, 1.0);
+    gl_PointSize = u_pointSize;
+    vec4 ambient = u_ambient, diffuse = u_diffuse, specular = u_specular, emission = u_emission;
+)";
+    switch (colorMaterial) {
+    case 1: s += "    ambient = a_color;\n"; break;
+    case 2: s += "    diffuse = a_color;\n"; break;
+    case 3: s += "    ambient = a_color; diffuse = a_color;\n"; break;
+    case 4: s += "    specular = a_color;\n"; break;
+    case 5: s += "    emission = a_color;\n"; break;
+    default: break;
+    }
+    s += (key >> 26) & 1 ? "    vec3 n = normalized(a_normal);\n" : "    vec3 n = a_normal;\n";
+    s += (key >> 25) & 1 ? "    vec3 toEye = normalized(-eye);\n" : "    vec3 toEye = vec3(0.0, 0.0, 1.0);\n";
+    s += "    vec3 sum = emission.rgb + ambient.rgb * u_sceneAmbient.rgb;\n";
+    for (int i = 0; i < MaxLights; ++i) {
+        const unsigned kind = (key >> (1 + 3 * i)) & 7;
+        if (!(kind & 1)) continue;
+        const std::string l = "u_light" + std::to_string(i);
+        // [0] ambient, [1] diffuse, [2] specular, [3] position, [4] spot
+        // direction and cosine of the cutoff, [5] attenuation and spot exponent.
+        s += "    {\n        float factor = 1.0;\n";
+        if (kind & 2) {
+            s += "        vec3 toLight = " + l + "[3].xyz / " + l + "[3].w - eye;\n";
+            s += "        float d = length(toLight);\n";
+            s += "        float divisor = " + l + "[5].x + " + l + "[5].y * d + " + l + "[5].z * d * d;\n";
+            s += "        factor = divisor != 0.0 ? 1.0 / divisor : 0.0;\n";
+            s += "        toLight = normalized(toLight);\n";
+        } else {
+            s += "        vec3 toLight = normalized(" + l + "[3].xyz);\n";
+        }
+        if (kind & 4) {
+            s += "        float cosine = dot(-toLight, " + l + "[4].xyz);\n";
+            s += "        factor *= cosine >= " + l + "[4].w ? pow(max(cosine, 0.0), " + l + "[5].w) : 0.0;\n";
+        }
+        s += "        float nDotL = max(dot(n, toLight), 0.0);\n";
+        s += "        vec3 light = ambient.rgb * " + l + "[0].rgb + nDotL * diffuse.rgb * " + l + "[1].rgb;\n";
+        s += "        if (nDotL > 0.0) {\n";
+        s += "            float nDotH = dot(n, normalized(toLight + toEye));\n";
+        s += "            if (nDotH > 0.0) light += pow(nDotH, u_shininess) * specular.rgb * " + l + "[2].rgb;\n";
+        s += "        }\n";
+        s += "        sum += factor * light;\n    }\n";
+    }
+    s += "    v_color = vec4(clamp(sum, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n}\n";
+    return s;
+}
+
+GLuint compile(GLenum type, const std::string& source) {
+    const GLuint shader = emscripten_glCreateShader(type);
+    const char* text = source.c_str();
+    emscripten_glShaderSource(shader, 1, &text, nullptr);
+    emscripten_glCompileShader(shader);
+    char log[1024] = "";
+    emscripten_glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (log[0] != 0) std::fprintf(stderr, "quorvane: the web layer's shader: %s\n", log);
+    return shader;
+}
+
+std::size_t program(ProgramKey key) {
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        if (programs[i].key == key) return i;
+    static GLuint fragment = compile(GL_FRAGMENT_SHADER, FragmentShader);
+    Program p{};
+    p.key = key;
+    p.id = emscripten_glCreateProgram();
+    emscripten_glAttachShader(p.id, compile(GL_VERTEX_SHADER, vertexShader(key)));
+    emscripten_glAttachShader(p.id, fragment);
+    emscripten_glBindAttribLocation(p.id, PositionAttribute, "a_position");
+    emscripten_glBindAttribLocation(p.id, NormalAttribute, "a_normal");
+    emscripten_glBindAttribLocation(p.id, ColorAttribute, "a_color");
+    emscripten_glBindAttribLocation(p.id, TexCoordAttribute, "a_texCoord");
+    emscripten_glLinkProgram(p.id);
+    auto at = [&p](const std::string& name) { return emscripten_glGetUniformLocation(p.id, name.c_str()); };
+    p.projection = at("u_projection");
+    p.pointSize = at("u_pointSize");
+    p.sceneAmbient = at("u_sceneAmbient");
+    p.ambient = at("u_ambient");
+    p.diffuse = at("u_diffuse");
+    p.specular = at("u_specular");
+    p.emission = at("u_emission");
+    p.shininess = at("u_shininess");
+    for (int i = 0; i < MaxLights; ++i) {
+        const std::string l = "u_light" + std::to_string(i);
+        p.lights[i] = LightUniforms{at(l + "[0]"), at(l + "[1]"), at(l + "[2]"),
+                                    at(l + "[3]"), at(l + "[4]"), at(l + "[5]")};
+    }
+    programs.push_back(p);
+    return programs.size() - 1;
+}
+
+void uniform4(GLint location, const GLfloat* v) {
+    if (location >= 0) emscripten_glUniform4fv(location, 1, v);
+}
+
+void giveUniforms(Program& p) {
+    p.uniformsVersion = gl.uniformsVersion;
+    emscripten_glUniformMatrix4fv(p.projection, 1, GL_FALSE, projectionMatrix().m);
+    emscripten_glUniform1f(p.pointSize, gl.pointSize);
+    if (p.key == UnlitKey) return;
+    const Lighting& l = gl.lighting;
+    const Material& m = l.materials[0];
+    uniform4(p.sceneAmbient, l.modelAmbient);
+    uniform4(p.ambient, m.ambient);
+    uniform4(p.diffuse, m.diffuse);
+    uniform4(p.specular, m.specular);
+    uniform4(p.emission, m.emission);
+    if (p.shininess >= 0) emscripten_glUniform1f(p.shininess, m.shininess);
+    for (int i = 0; i < MaxLights; ++i) {
+        const Light& light = l.lights[i];
+        if (!light.on) continue;
+        GLfloat spot[4] = {light.direction[0], light.direction[1], light.direction[2], 0};
+        const GLfloat length = std::sqrt(spot[0] * spot[0] + spot[1] * spot[1] + spot[2] * spot[2]);
+        if (length > 0)
+            for (int k = 0; k < 3; ++k) spot[k] /= length;
+        spot[3] = static_cast<GLfloat>(std::cos(light.spotCutoff * 3.14159265358979323846 / 180));
+        const GLfloat attenuation[4] = {light.attenuation[0], light.attenuation[1], light.attenuation[2],
+                                        light.spotExponent};
+        const LightUniforms& u = p.lights[i];
+        uniform4(u.ambient, light.ambient);
+        uniform4(u.diffuse, light.diffuse);
+        uniform4(u.specular, light.specular);
+        uniform4(u.position, light.position);
+        uniform4(u.spot, spot);
+        uniform4(u.attenuation, attenuation);
+    }
+}
+
+void use(ProgramKey key) {
+    const std::size_t index = program(key);
+    Program& p = programs[index];
+    if (current != index) {
+        emscripten_glUseProgram(p.id);
+        current = index;
+    }
+    if (p.uniformsVersion != gl.uniformsVersion) giveUniforms(p);
+}
+
+// Uploads data into buffer, made larger (twice what is needed) when too small.
+void upload(GLenum target, GLuint buffer, long& capacity, const void* data, long bytes) {
+    emscripten_glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = 2 * bytes;
+        emscripten_glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    }
+    emscripten_glBufferSubData(target, 0, bytes, data);
+}
+
+void setUp() {
+    emscripten_glGenBuffers(1, &vertexBuffer);
+    emscripten_glGenBuffers(1, &indexBuffer);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const GLsizei stride = sizeof(Vertex);
+    emscripten_glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    emscripten_glVertexAttribPointer(NormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    emscripten_glVertexAttribPointer(ColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                     reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    emscripten_glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
+    for (GLuint a : {PositionAttribute, NormalAttribute, ColorAttribute, TexCoordAttribute})
+        emscripten_glEnableVertexAttribArray(a);
+    const char* extensions = reinterpret_cast<const char*>(emscripten_glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr || std::strstr(extensions, "OES_element_index_uint") == nullptr)
+        std::fprintf(stderr, "quorvane: this browser's WebGL lacks OES_element_index_uint: nothing is drawn\n");
+}
+
+}  // namespace
+
+void flush() {
+    Batch& b = gl.batch;
+    if (!b.runs.empty()) {
+        if (vertexBuffer == 0) setUp();
+        upload(GL_ARRAY_BUFFER, vertexBuffer, vertexBufferBytes, b.vertices.data(),
+               static_cast<long>(b.vertices.size() * sizeof(Vertex)));
+        upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, indexBufferBytes, b.indices.data(),
+               static_cast<long>(b.indices.size() * sizeof(std::uint32_t)));
+        const ProgramKey lit = gl.lighting.on ? litKey() : UnlitKey;
+        for (const Run& run : b.runs) {
+            use(run.lit ? lit : UnlitKey);
+            emscripten_glDrawElements(run.mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                                      reinterpret_cast<const void*>(std::uintptr_t(run.firstIndex) * 4));
+        }
+    }
+    b.vertices.clear();
+    b.indices.clear();
+    b.runs.clear();
+}
+
+void uniformsChanging() {
+    flush();
+    ++gl.uniformsVersion;
+}
+
+void finishDrawing() { flush(); }
+
+void endFrame() {
+    flush();
+    noteFrame();
+}
+
+}  // namespace quorvane_web

@@ -1,0 +1,180 @@
+// The browser's GL: OpenGL 1.x and the GLU calls scenes make, done by the
+// layer on WebGL. This is its one state; each file of web/gl/ does one part
+// of it and says which.
+//
+// How a frame reaches WebGL: every glBegin ... glEnd (the toolkit's, and any a
+// scene writes) and every client-array draw appends its vertices to one batch:
+// positions already moved into eye space by the model-view matrix of their
+// time (so a glTranslatef per primitive changes nothing in the batch), eye
+// space normals, colours and texture coordinates, and indices that cut every
+// polygon, strip and fan into triangles and every strip and loop into lines.
+// The batch goes to WebGL in one upload and a few draws (one per run of
+// triangles, lines or points), when state that a draw depends on changes,
+// when it is full, and at the end of the frame. Lighting is evaluated per
+// vertex in the vertex shader, from uniforms (batch.cpp); a flat-shaded lit
+// primitive is lit on the CPU (lighting.cpp), since WebGL 1 cannot keep one
+// vertex's colour across a triangle.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvane_web {
+
+constexpr int MaxLights = 8;
+constexpr int MatrixStackDepth = 32;
+// Vertices the batch holds before it is drawn between two primitives: 36 MiB.
+constexpr std::size_t BatchVertices = std::size_t(1) << 20;
+
+// Column-major, as GL stores matrices.
+struct Matrix {
+    GLfloat m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+struct MatrixStack {
+    Matrix levels[MatrixStackDepth];
+    int top = 0;
+};
+
+struct Light {
+    bool on = false;
+    GLfloat ambient[4] = {0, 0, 0, 1};
+    GLfloat diffuse[4] = {0, 0, 0, 1};
+    GLfloat specular[4] = {0, 0, 0, 1};
+    GLfloat position[4] = {0, 0, 1, 0};   // eye coordinates, as moved when given
+    GLfloat direction[3] = {0, 0, -1};    // spot direction, eye coordinates
+    GLfloat spotExponent = 0;
+    GLfloat spotCutoff = 180;
+    GLfloat attenuation[3] = {1, 0, 0};  // constant, linear, quadratic
+};
+
+struct Material {
+    GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+    GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+    GLfloat specular[4] = {0, 0, 0, 1};
+    GLfloat emission[4] = {0, 0, 0, 1};
+    GLfloat shininess = 0;
+};
+
+struct Lighting {
+    Lighting() {
+        // GL_LIGHT0 alone starts white.
+        for (GLfloat* c : {lights[0].diffuse, lights[0].specular}) c[0] = c[1] = c[2] = 1;
+    }
+    bool on = false;
+    bool normalize = false;
+    bool rescaleNormal = false;
+    bool colorMaterial = false;
+    GLenum colorMaterialFace = GL_FRONT_AND_BACK;
+    GLenum colorMaterialMode = GL_AMBIENT_AND_DIFFUSE;
+    GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
+    bool localViewer = false;
+    Light lights[MaxLights];
+    // Front and back; with one-sided lighting (the only kind here) the front lights every face.
+    Material materials[2];
+};
+
+// One vertex of the batch, as the vertex shader reads it.
+struct Vertex {
+    GLfloat position[3];  // eye coordinates
+    GLfloat normal[3];    // eye coordinates (lit vertices only)
+    GLubyte color[4];     // the current colour, or the lit one of a vertex lit on the CPU
+    GLfloat texCoord[2];
+};
+
+// How a run of the batch is drawn: the kind of primitive and whether its
+// vertices are lit by the shader.
+struct Run {
+    GLenum mode;  // GL_TRIANGLES, GL_LINES or GL_POINTS
+    bool lit;
+    std::uint32_t firstIndex;
+    std::uint32_t indexCount;
+};
+
+struct Batch {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Run> runs;
+};
+
+// The glBegin ... glEnd being gathered: its vertices go straight into the
+// batch from firstVertex on; glEnd adds their indices.
+struct Primitive {
+    bool open = false;
+    GLenum mode = GL_POINTS;
+    std::uint32_t firstVertex = 0;
+    // Under GL_FLAT with lighting: each vertex's own lit colour, for the
+    // provoking vertices (lighting.cpp).
+    bool flatLit = false;
+};
+
+struct State {
+    // Matrices (matrices.cpp).
+    GLenum matrixMode = GL_MODELVIEW;
+    MatrixStack modelView, projection, texture;
+    // The normal matrix of the model-view's top (its upper 3 x 3, inverted and
+    // transposed), made again only when a lit vertex needs it after a change.
+    GLfloat normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    bool normalMatrixValid = true;
+
+    // The current vertex attributes (immediate.cpp).
+    GLfloat color[4] = {1, 1, 1, 1};
+    GLubyte colorBytes[4] = {255, 255, 255, 255};
+    GLfloat normal[3] = {0, 0, 1};
+    GLfloat texCoord[2] = {0, 0};
+    bool flatShading = false;
+    Primitive primitive;
+
+    // Lighting (lighting.cpp), evaluated by the shader from uniforms.
+    Lighting lighting;
+
+    // What the layer keeps of the rest of GL 1.x (state_calls.cpp).
+    GLfloat pointSize = 1;
+    GLenum error = GL_NO_ERROR;  // the first error since glGetError, as GL keeps it
+
+    // The batch and what WebGL was last given (batch.cpp).
+    Batch batch;
+    // Uniforms changed since the programs last got them.
+    unsigned uniformsVersion = 1;
+};
+
+extern State gl;
+
+// matrices.cpp
+Matrix& currentMatrix();
+inline const Matrix& modelViewMatrix() { return gl.modelView.levels[gl.modelView.top]; }
+inline const Matrix& projectionMatrix() { return gl.projection.levels[gl.projection.top]; }
+void updateNormalMatrix();
+// Column-major m times (x, y, z, w).
+void transform(const GLfloat m[16], const GLfloat in[4], GLfloat out[4]);
+
+// batch.cpp
+// Draws everything in the batch, before state that the draws depend on
+// changes, and at the end of a frame.
+void flush();
+// A uniform the shader reads (the projection, the lights, the material, the
+// point size) is about to change: the batch drawn with the old value first.
+void uniformsChanging();
+
+// lighting.cpp
+// The current colour changed outside glBegin ... glEnd, or a primitive ended
+// with this colour current: under GL_COLOR_MATERIAL it becomes the material's.
+void trackCurrentColor();
+// The lit colour of v (its eye position and normal already set), with col
+// its current colour, as OpenGL 1.x lights it: for flat shading.
+void lightOnCpu(Vertex& v, const GLfloat color[4]);
+// glEnable/glDisable of a lighting capability; false for any other.
+bool setLightingCapability(GLenum cap, bool on);
+// glIsEnabled of one: 0 or 1, or -1 for any other.
+int lightingCapability(GLenum cap);
+
+// state_calls.cpp
+// Records err as GL does: the first error stays until glGetError reads it.
+void setError(GLenum error);
+// Inside glBegin ... glEnd only vertex calls are allowed: any other sets
+// GL_INVALID_OPERATION and is ignored, as in GL.
+bool insidePrimitive();
+
+}  // namespace quorvane_web
