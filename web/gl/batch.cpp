@@ -27,12 +27,11 @@ State gl;
 
 namespace {
 
-enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute, TexCoordAttribute };
+enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute };
 
 // What a program does: lighting off, or on with these lights (3 bits each:
 // on, at a point, a spot), a local viewer, normalizing, and the colour
 // material mode (0: none, 1 + the mode's position in ColorMaterialModes).
-using ProgramKey = unsigned;
 constexpr ProgramKey UnlitKey = 0;
 constexpr GLenum ColorMaterialModes[] = {GL_AMBIENT, GL_DIFFUSE, GL_AMBIENT_AND_DIFFUSE, GL_SPECULAR, GL_EMISSION};
 
@@ -54,23 +53,6 @@ ProgramKey litKey() {
     return key;
 }
 
-struct LightUniforms {
-    GLint ambient, diffuse, specular, position, spot, attenuation;
-};
-
-struct Program {
-    ProgramKey key;
-    GLuint id;
-    unsigned uniformsVersion;  // of the state its uniforms were last given
-    GLint projection, pointSize, sceneAmbient, ambient, diffuse, specular, emission, shininess;
-    LightUniforms lights[MaxLights];
-};
-
-std::vector<Program> programs;
-GLuint vertexBuffer = 0, indexBuffer = 0;
-long vertexBufferBytes = 0, indexBufferBytes = 0;
-std::size_t current = SIZE_MAX;  // the program in use, in programs
-
 const char* FragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -87,15 +69,15 @@ std::string vertexShader(ProgramKey key) {
 attribute vec3 a_position;
 attribute vec3 a_normal;
 attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_projection;
+uniform mat4 u_projection, u_modelView;
+uniform mat3 u_normalMatrix;
 uniform float u_pointSize;
 varying vec4 v_color;
 )";
     if (key == UnlitKey) {
         return s + R"(
 void main() {
-    gl_Position = u_projection * vec4(a_position, 1.0);
+    gl_Position = u_projection * (u_modelView * vec4(a_position, 1.0));
     gl_PointSize = u_pointSize;
     v_color = a_color;
 }
@@ -119,8 +101,9 @@ vec3 normalized(vec3 v) {
     const unsigned colorMaterial = key >> 27;
     s += R"(
 void main() {
-    vec3 eye = a_position;
-    gl_Position = u_projection * vec4(eye, 1.0);
+    vec4 eye4 = u_modelView * vec4(a_position, 1.0);
+    gl_Position = u_projection * eye4;
+    vec3 eye = eye4.xyz / eye4.w;
     gl_PointSize = u_pointSize;
     vec4 ambient = u_ambient, diffuse = u_diffuse, specular = u_specular, emission = u_emission;
 )";
@@ -132,7 +115,7 @@ void main() {
     case 5: s += "    emission = a_color;\n"; break;
     default: break;
     }
-    s += (key >> 26) & 1 ? "    vec3 n = normalized(a_normal);\n" : "    vec3 n = a_normal;\n";
+    s += (key >> 26) & 1 ? "    vec3 n = normalized(u_normalMatrix * a_normal);\n" : "    vec3 n = u_normalMatrix * a_normal;\n";
     s += (key >> 25) & 1 ? "    vec3 toEye = normalized(-eye);\n" : "    vec3 toEye = vec3(0.0, 0.0, 1.0);\n";
     s += "    vec3 sum = emission.rgb + ambient.rgb * u_sceneAmbient.rgb;\n";
     for (int i = 0; i < MaxLights; ++i) {
@@ -179,9 +162,10 @@ GLuint compile(GLenum type, const std::string& source) {
 }
 
 std::size_t program(ProgramKey key) {
-    for (std::size_t i = 0; i < programs.size(); ++i)
-        if (programs[i].key == key) return i;
-    static GLuint fragment = compile(GL_FRAGMENT_SHADER, FragmentShader);
+    for (std::size_t i = 0; i < gl.webgl.programs.size(); ++i)
+        if (gl.webgl.programs[i].key == key) return i;
+    GLuint& fragment = gl.webgl.fragmentShader;
+    if (fragment == 0) fragment = compile(GL_FRAGMENT_SHADER, FragmentShader);
     Program p{};
     p.key = key;
     p.id = emscripten_glCreateProgram();
@@ -190,10 +174,11 @@ std::size_t program(ProgramKey key) {
     emscripten_glBindAttribLocation(p.id, PositionAttribute, "a_position");
     emscripten_glBindAttribLocation(p.id, NormalAttribute, "a_normal");
     emscripten_glBindAttribLocation(p.id, ColorAttribute, "a_color");
-    emscripten_glBindAttribLocation(p.id, TexCoordAttribute, "a_texCoord");
     emscripten_glLinkProgram(p.id);
     auto at = [&p](const std::string& name) { return emscripten_glGetUniformLocation(p.id, name.c_str()); };
     p.projection = at("u_projection");
+    p.modelView = at("u_modelView");
+    p.normalMatrix = at("u_normalMatrix");
     p.pointSize = at("u_pointSize");
     p.sceneAmbient = at("u_sceneAmbient");
     p.ambient = at("u_ambient");
@@ -206,8 +191,8 @@ std::size_t program(ProgramKey key) {
         p.lights[i] = LightUniforms{at(l + "[0]"), at(l + "[1]"), at(l + "[2]"),
                                     at(l + "[3]"), at(l + "[4]"), at(l + "[5]")};
     }
-    programs.push_back(p);
-    return programs.size() - 1;
+    gl.webgl.programs.push_back(p);
+    return gl.webgl.programs.size() - 1;
 }
 
 void uniform4(GLint location, const GLfloat* v) {
@@ -247,14 +232,20 @@ void giveUniforms(Program& p) {
     }
 }
 
-void use(ProgramKey key) {
+void use(ProgramKey key, std::uint32_t space) {
     const std::size_t index = program(key);
-    Program& p = programs[index];
-    if (current != index) {
+    Program& p = gl.webgl.programs[index];
+    if (gl.webgl.current != index) {
         emscripten_glUseProgram(p.id);
-        current = index;
+        gl.webgl.current = index;
     }
     if (p.uniformsVersion != gl.uniformsVersion) giveUniforms(p);
+    if (p.space != space) {
+        const Space& s = gl.batch.spaces[space];
+        p.space = space;
+        emscripten_glUniformMatrix4fv(p.modelView, 1, GL_FALSE, s.modelView.m);
+        if (p.normalMatrix >= 0) emscripten_glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, s.normalMatrix);
+    }
 }
 
 // Uploads data into buffer, made larger (twice what is needed) when too small.
@@ -268,9 +259,9 @@ void upload(GLenum target, GLuint buffer, long& capacity, const void* data, long
 }
 
 void setUp() {
-    emscripten_glGenBuffers(1, &vertexBuffer);
-    emscripten_glGenBuffers(1, &indexBuffer);
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    emscripten_glGenBuffers(1, &gl.webgl.vertexBuffer);
+    emscripten_glGenBuffers(1, &gl.webgl.indexBuffer);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, gl.webgl.vertexBuffer);
     const GLsizei stride = sizeof(Vertex);
     emscripten_glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                                      reinterpret_cast<const void*>(offsetof(Vertex, position)));
@@ -278,9 +269,8 @@ void setUp() {
                                      reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     emscripten_glVertexAttribPointer(ColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                      reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    emscripten_glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<const void*>(offsetof(Vertex, texCoord)));
-    for (GLuint a : {PositionAttribute, NormalAttribute, ColorAttribute, TexCoordAttribute})
+
+    for (GLuint a : {PositionAttribute, NormalAttribute, ColorAttribute})
         emscripten_glEnableVertexAttribArray(a);
     const char* extensions = reinterpret_cast<const char*>(emscripten_glGetString(GL_EXTENSIONS));
     if (extensions == nullptr || std::strstr(extensions, "OES_element_index_uint") == nullptr)
@@ -292,14 +282,15 @@ void setUp() {
 void flush() {
     Batch& b = gl.batch;
     if (!b.runs.empty()) {
-        if (vertexBuffer == 0) setUp();
-        upload(GL_ARRAY_BUFFER, vertexBuffer, vertexBufferBytes, b.vertices.data(),
+        if (gl.webgl.vertexBuffer == 0) setUp();
+        upload(GL_ARRAY_BUFFER, gl.webgl.vertexBuffer, gl.webgl.vertexBufferBytes, b.vertices.data(),
                static_cast<long>(b.vertices.size() * sizeof(Vertex)));
-        upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, indexBufferBytes, b.indices.data(),
+        upload(GL_ELEMENT_ARRAY_BUFFER, gl.webgl.indexBuffer, gl.webgl.indexBufferBytes, b.indices.data(),
                static_cast<long>(b.indices.size() * sizeof(std::uint32_t)));
         const ProgramKey lit = gl.lighting.on ? litKey() : UnlitKey;
+        for (Program& p : gl.webgl.programs) p.space = UINT32_MAX;
         for (const Run& run : b.runs) {
-            use(run.lit ? lit : UnlitKey);
+            use(run.lit ? lit : UnlitKey, run.space);
             emscripten_glDrawElements(run.mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                                       reinterpret_cast<const void*>(std::uintptr_t(run.firstIndex) * 4));
         }
@@ -307,6 +298,9 @@ void flush() {
     b.vertices.clear();
     b.indices.clear();
     b.runs.clear();
+    b.spaces.resize(1);
+    b.baseVersion = 0;
+    b.candidateVersion = 0;
 }
 
 void uniformsChanging() {

@@ -34,7 +34,11 @@ void setColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     gl.color[2] = b;
     gl.color[3] = a;
     for (int i = 0; i < 4; ++i) gl.colorBytes[i] = toByte(gl.color[i]);
-    if (!gl.primitive.open) trackCurrentColor();
+    if (gl.primitive.open) {
+        gl.primitive.colorGiven = true;
+    } else {
+        trackCurrentColor();
+    }
 }
 
 void setNormal(GLfloat x, GLfloat y, GLfloat z) {
@@ -48,37 +52,63 @@ void setTexCoord(GLfloat s, GLfloat t) {
     gl.texCoord[1] = t;
 }
 
-// The corner colours a flat-shaded lit primitive needs: each vertex lit on
-// the CPU with the colour current when it was given.
-std::vector<GLfloat> givenColors;
-
 void addVertex(GLfloat x, GLfloat y, GLfloat z) {
     if (!gl.primitive.open) return;  // GL ignores a vertex outside glBegin ... glEnd
-    const GLfloat* m = modelViewMatrix().m;
-    gl.batch.vertices.emplace_back();
-    Vertex& v = gl.batch.vertices.back();
-    v.position[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
-    v.position[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
-    v.position[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
-    const GLfloat w = m[3] * x + m[7] * y + m[11] * z + m[15];
-    if (w != 1 && w != 0) {
-        for (GLfloat& c : v.position) c /= w;
-    }
-    if (gl.lighting.on) {
-        updateNormalMatrix();
-        const GLfloat* n = gl.normalMatrix;
-        const GLfloat* g = gl.normal;
-        v.normal[0] = n[0] * g[0] + n[1] * g[1] + n[2] * g[2];
-        v.normal[1] = n[3] * g[0] + n[4] * g[1] + n[5] * g[2];
-        v.normal[2] = n[6] * g[0] + n[7] * g[1] + n[8] * g[2];
-        if (gl.primitive.flatLit) givenColors.insert(givenColors.end(), gl.color, gl.color + 4);
+    Vertex& v = *gl.batch.vertices.grow(1);
+    const bool lit = gl.lighting.on;
+    if (gl.primitive.space != 0) {
+        // In the space of the matrix the shader applies: as given.
+        v.position[0] = x;
+        v.position[1] = y;
+        v.position[2] = z;
+        if (lit) std::copy(gl.normal, gl.normal + 3, v.normal);
     } else {
-        v.normal[0] = v.normal[1] = 0;
-        v.normal[2] = 1;
+        const GLfloat* m = modelViewMatrix().m;
+        v.position[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+        v.position[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+        v.position[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const GLfloat w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        if (w != 1 && w != 0) {
+            for (GLfloat& c : v.position) c /= w;
+        }
+        if (lit) {
+            updateNormalMatrix();
+            const GLfloat* n = gl.normalMatrix;
+            const GLfloat* g = gl.normal;
+            v.normal[0] = n[0] * g[0] + n[1] * g[1] + n[2] * g[2];
+            v.normal[1] = n[3] * g[0] + n[4] * g[1] + n[5] * g[2];
+            v.normal[2] = n[6] * g[0] + n[7] * g[1] + n[8] * g[2];
+            if (gl.primitive.flatLit) gl.givenColors.insert(gl.givenColors.end(), gl.color, gl.color + 4);
+        }
     }
-    for (int i = 0; i < 4; ++i) v.color[i] = gl.colorBytes[i];
-    v.texCoord[0] = gl.texCoord[0];
-    v.texCoord[1] = gl.texCoord[1];
+    std::copy(gl.colorBytes, gl.colorBytes + 4, v.color);
+}
+
+// Where the vertices of a primitive about to begin go: as given, in the
+// space of the model-view matrix, when it is the batch's base; in eye space,
+// moved here, otherwise, until one matrix has drawn SpaceAdoptVertices of
+// them, which then becomes the base. So a glTranslatef per point costs a
+// move per vertex and never a draw, and a large mesh under one matrix is
+// handed over as it is.
+std::uint32_t spaceOfPrimitive() {
+    Batch& b = gl.batch;
+    const unsigned version = gl.modelViewVersion;
+    if (gl.primitive.flatLit) return 0;  // lit on the CPU, in eye space
+    if (version == b.baseVersion) return b.baseSpace;
+    if (version != b.candidateVersion) {
+        b.candidateVersion = version;
+        b.candidateVertices = 0;
+    }
+    if (b.baseVersion != 0 && b.candidateVertices < SpaceAdoptVertices) return 0;
+    updateNormalMatrix();
+    Space space;
+    space.modelView = modelViewMatrix();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) space.normalMatrix[c * 3 + r] = gl.normalMatrix[r * 3 + c];
+    b.spaces.push_back(space);
+    b.baseVersion = version;
+    b.baseSpace = static_cast<std::uint32_t>(b.spaces.size() - 1);
+    return b.baseSpace;
 }
 
 void addVertex4(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
@@ -97,15 +127,13 @@ GLenum runMode(GLenum mode) {
 }
 
 // Appends the indices of the run (a new one, or the last if it draws the same way).
-std::uint32_t* indicesFor(GLenum mode, bool lit, std::uint32_t count) {
+std::uint32_t* indicesFor(GLenum mode, bool lit, std::uint32_t space, std::uint32_t count) {
     Batch& b = gl.batch;
-    if (b.runs.empty() || b.runs.back().mode != mode || b.runs.back().lit != lit) {
-        b.runs.push_back(Run{mode, lit, static_cast<std::uint32_t>(b.indices.size()), 0});
+    if (b.runs.empty() || b.runs.back().mode != mode || b.runs.back().lit != lit || b.runs.back().space != space) {
+        b.runs.push_back(Run{mode, lit, space, static_cast<std::uint32_t>(b.indices.size()), 0});
     }
     b.runs.back().indexCount += count;
-    const std::size_t at = b.indices.size();
-    b.indices.resize(at + count);
-    return b.indices.data() + at;
+    return b.indices.grow(count);
 }
 
 // The indices of n vertices from first on, drawn as mode; the number of them.
@@ -217,21 +245,20 @@ void flatCorners(GLenum mode, std::uint32_t n, std::vector<Corner>& out) {
 // colour of its provoking vertex (lit on the CPU when lighting is on).
 void endFlat(GLenum mode, std::uint32_t first, std::uint32_t n) {
     Batch& b = gl.batch;
-    static std::vector<Corner> corners;
-    corners.clear();
+    std::vector<Corner> corners;
     flatCorners(mode, n, corners);
     if (gl.primitive.flatLit) {
-        for (std::uint32_t i = 0; i < n; ++i) lightOnCpu(b.vertices[first + i], &givenColors[4 * i]);
+        for (std::uint32_t i = 0; i < n; ++i) lightOnCpu(b.vertices[first + i], &gl.givenColors[4 * i]);
     }
     const std::uint32_t copies = static_cast<std::uint32_t>(b.vertices.size());
     for (const Corner& c : corners) {
         Vertex v = b.vertices[first + c.vertex];
         const Vertex& p = b.vertices[first + c.provoking];
         std::copy(p.color, p.color + 4, v.color);
-        b.vertices.push_back(v);
+        *b.vertices.grow(1) = v;
     }
     const std::uint32_t count = static_cast<std::uint32_t>(corners.size());
-    std::uint32_t* out = indicesFor(runMode(mode), false, count);
+    std::uint32_t* out = indicesFor(runMode(mode), false, gl.primitive.space, count);
     for (std::uint32_t k = 0; k < count; ++k) out[k] = copies + k;
 }
 
@@ -258,7 +285,9 @@ void begin(GLenum mode) {
     gl.primitive.mode = mode;
     gl.primitive.firstVertex = static_cast<std::uint32_t>(gl.batch.vertices.size());
     gl.primitive.flatLit = gl.flatShading && gl.lighting.on && mode != GL_POINTS;
-    givenColors.clear();
+    gl.primitive.colorGiven = false;
+    gl.primitive.space = spaceOfPrimitive();
+    gl.givenColors.clear();
 }
 
 void end() {
@@ -275,29 +304,20 @@ void end() {
         if (gl.flatShading && mode != GL_POINTS && (gl.primitive.flatLit || coloursDiffer(first, n))) {
             endFlat(mode, first, n);
         } else {
-            writeIndices(mode, first, n, indicesFor(runMode(mode), gl.lighting.on, count));
+            writeIndices(mode, first, n, indicesFor(runMode(mode), gl.lighting.on, gl.primitive.space, count));
         }
     }
+    if (gl.primitive.space == 0) gl.batch.candidateVertices += n;
     // A colour given inside the primitive stays current, as in GL.
-    trackCurrentColor();
+    if (gl.primitive.colorGiven) trackCurrentColor();
 }
-
-// The client arrays: what glVertexPointer and the others set.
-struct ClientArray {
-    bool on = false;
-    GLint size = 4;
-    GLenum type = GL_FLOAT;
-    GLsizei stride = 0;
-    const void* pointer = nullptr;
-};
-ClientArray vertexArray, colorArray, normalArray, texCoordArray;
 
 ClientArray* clientArray(GLenum array) {
     switch (array) {
-    case GL_VERTEX_ARRAY: return &vertexArray;
-    case GL_COLOR_ARRAY: return &colorArray;
-    case GL_NORMAL_ARRAY: return &normalArray;
-    case GL_TEXTURE_COORD_ARRAY: return &texCoordArray;
+    case GL_VERTEX_ARRAY: return &gl.vertexArray;
+    case GL_COLOR_ARRAY: return &gl.colorArray;
+    case GL_NORMAL_ARRAY: return &gl.normalArray;
+    case GL_TEXTURE_COORD_ARRAY: return &gl.texCoordArray;
     default: return nullptr;
     }
 }
@@ -332,23 +352,23 @@ GLfloat component(const ClientArray& a, GLint i, int k, bool color) {
 
 // glArrayElement: element i of every array that is on, the vertex last.
 void arrayElement(GLint i) {
-    if (colorArray.on) {
-        setColor(component(colorArray, i, 0, true), component(colorArray, i, 1, true),
-                 component(colorArray, i, 2, true), colorArray.size > 3 ? component(colorArray, i, 3, true) : 1);
+    if (gl.colorArray.on) {
+        setColor(component(gl.colorArray, i, 0, true), component(gl.colorArray, i, 1, true),
+                 component(gl.colorArray, i, 2, true), gl.colorArray.size > 3 ? component(gl.colorArray, i, 3, true) : 1);
     }
-    if (normalArray.on) {
-        setNormal(component(normalArray, i, 0, false), component(normalArray, i, 1, false),
-                  component(normalArray, i, 2, false));
+    if (gl.normalArray.on) {
+        setNormal(component(gl.normalArray, i, 0, false), component(gl.normalArray, i, 1, false),
+                  component(gl.normalArray, i, 2, false));
     }
-    if (texCoordArray.on) {
-        setTexCoord(component(texCoordArray, i, 0, false),
-                    texCoordArray.size > 1 ? component(texCoordArray, i, 1, false) : 0);
+    if (gl.texCoordArray.on) {
+        setTexCoord(component(gl.texCoordArray, i, 0, false),
+                    gl.texCoordArray.size > 1 ? component(gl.texCoordArray, i, 1, false) : 0);
     }
-    if (vertexArray.on) {
-        const GLfloat x = component(vertexArray, i, 0, false), y = component(vertexArray, i, 1, false);
-        const GLfloat z = vertexArray.size > 2 ? component(vertexArray, i, 2, false) : 0;
-        if (vertexArray.size > 3) {
-            addVertex4(x, y, z, component(vertexArray, i, 3, false));
+    if (gl.vertexArray.on) {
+        const GLfloat x = component(gl.vertexArray, i, 0, false), y = component(gl.vertexArray, i, 1, false);
+        const GLfloat z = gl.vertexArray.size > 2 ? component(gl.vertexArray, i, 2, false) : 0;
+        if (gl.vertexArray.size > 3) {
+            addVertex4(x, y, z, component(gl.vertexArray, i, 3, false));
         } else {
             addVertex(x, y, z);
         }

@@ -27,6 +27,7 @@ MatrixStack& currentStack() {
 void changing() {
     if (gl.matrixMode == GL_MODELVIEW) {
         gl.normalMatrixValid = false;
+        ++gl.modelViewVersion;
     } else if (gl.matrixMode == GL_PROJECTION) {
         uniformsChanging();
     }

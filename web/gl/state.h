@@ -19,16 +19,17 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace quorvane_web {
 
 constexpr int MaxLights = 8;
 constexpr int MatrixStackDepth = 32;
-// Vertices the batch holds before it is drawn between two primitives: 36 MiB.
+// Vertices the batch holds before it is drawn between two primitives: 28 MiB.
 constexpr std::size_t BatchVertices = std::size_t(1) << 20;
 
-// Column-major, as GL stores matrices.
+// Column-major, as GL stores matrices (the identity unless given).
 struct Matrix {
     GLfloat m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
@@ -76,27 +77,79 @@ struct Lighting {
     Material materials[2];
 };
 
-// One vertex of the batch, as the vertex shader reads it.
+// One vertex of the batch, as the vertex shader reads it: 28 bytes. Texture
+// coordinates are kept (glTexCoord) but not in the batch while nothing is
+// textured: 8 bytes more a vertex made the 100,000-triangle sphere's frame
+// 0.6 ms slower (2.8 against 2.2 ms), all of it in writing and uploading
+// them. Textures would bring them as a second stream of their own.
 struct Vertex {
-    GLfloat position[3];  // eye coordinates
-    GLfloat normal[3];    // eye coordinates (lit vertices only)
+    GLfloat position[3];  // in its run's space
+    GLfloat normal[3];    // in its run's space (lit vertices only)
     GLubyte color[4];     // the current colour, or the lit one of a vertex lit on the CPU
-    GLfloat texCoord[2];
 };
 
-// How a run of the batch is drawn: the kind of primitive and whether its
-// vertices are lit by the shader.
+// Where a run's vertices are: in eye space (space 0, moved on the CPU), or in
+// the object space of a model-view matrix the shader applies. A batch moves
+// vertices on the CPU only until one matrix has drawn enough of them
+// (SpaceAdoptVertices); from then on that matrix's vertices go in as given.
+struct Space {
+    Matrix modelView;
+    GLfloat normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // column-major, as the shader takes it
+};
+constexpr std::size_t SpaceAdoptVertices = 256;
+
+// How a run of the batch is drawn: the kind of primitive, whether its
+// vertices are lit by the shader, and their space.
 struct Run {
     GLenum mode;  // GL_TRIANGLES, GL_LINES or GL_POINTS
     bool lit;
+    std::uint32_t space;
     std::uint32_t firstIndex;
     std::uint32_t indexCount;
 };
 
+// A growing array of plain values whose new elements are left for the
+// caller to write (a std::vector would clear each first): the batch appends
+// hundreds of thousands a frame.
+template <typename T>
+struct Growing {
+    T* values = nullptr;
+    std::size_t count = 0, capacity = 0;
+
+    T* data() { return values; }
+    std::size_t size() const { return count; }
+    void clear() { count = 0; }
+    T& operator[](std::size_t i) { return values[i]; }
+    // Room for n more at the end, written by the caller.
+    T* grow(std::size_t n) {
+        if (count + n > capacity) reserve(count + n);
+        T* at = values + count;
+        count += n;
+        return at;
+    }
+    void reserve(std::size_t wanted) {
+        std::size_t more = capacity < 4096 ? 4096 : 2 * capacity;
+        if (more < wanted) more = wanted;
+        T* bigger = static_cast<T*>(std::realloc(values, more * sizeof(T)));
+        if (bigger == nullptr) std::abort();  // as std::vector's bad_alloc would end the page
+        values = bigger;
+        capacity = more;
+    }
+};
+
 struct Batch {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    Growing<Vertex> vertices;
+    Growing<std::uint32_t> indices;
     std::vector<Run> runs;
+    std::vector<Space> spaces{Space{}};  // [0]: eye space
+    // The model-view matrix whose vertices go in as given (its version; 0:
+    // none yet, the next primitive's is taken), and its space.
+    unsigned baseVersion = 0;
+    std::uint32_t baseSpace = 0;
+    // The matrix other than the base that drew the latest primitives, and how
+    // many vertices it has drawn since it became current.
+    unsigned candidateVersion = 0;
+    std::size_t candidateVertices = 0;
 };
 
 // The glBegin ... glEnd being gathered: its vertices go straight into the
@@ -108,12 +161,48 @@ struct Primitive {
     // Under GL_FLAT with lighting: each vertex's own lit colour, for the
     // provoking vertices (lighting.cpp).
     bool flatLit = false;
+    bool colorGiven = false;  // a glColor inside it
+    std::uint32_t space = 0;  // where its vertices go (Space)
+};
+
+// A program of the vertex shader, for one combination of lights (batch.cpp).
+using ProgramKey = unsigned;
+struct LightUniforms {
+    GLint ambient, diffuse, specular, position, spot, attenuation;
+};
+struct Program {
+    ProgramKey key;
+    GLuint id;
+    unsigned uniformsVersion;  // of the state its uniforms were last given
+    std::uint32_t space;       // and the space its matrices were last given, in this flush
+    GLint modelView, normalMatrix;
+    GLint projection, pointSize, sceneAmbient, ambient, diffuse, specular, emission, shininess;
+    LightUniforms lights[MaxLights];
+};
+
+// What WebGL has been given (batch.cpp).
+struct WebglObjects {
+    std::vector<Program> programs;
+    std::size_t current = SIZE_MAX;  // the program in use, in programs
+    GLuint fragmentShader = 0;
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    long vertexBufferBytes = 0, indexBufferBytes = 0;
+};
+
+// What glVertexPointer and the others set (immediate.cpp).
+struct ClientArray {
+    bool on = false;
+    GLint size = 4;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const void* pointer = nullptr;
 };
 
 struct State {
     // Matrices (matrices.cpp).
     GLenum matrixMode = GL_MODELVIEW;
     MatrixStack modelView, projection, texture;
+    unsigned modelViewVersion = 1;  // changes with every change of the model-view matrix
     // The normal matrix of the model-view's top (its upper 3 x 3, inverted and
     // transposed), made again only when a lit vertex needs it after a change.
     GLfloat normalMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -126,6 +215,9 @@ struct State {
     GLfloat texCoord[2] = {0, 0};
     bool flatShading = false;
     Primitive primitive;
+    ClientArray vertexArray, colorArray, normalArray, texCoordArray;
+    // The colours given with a flat-shaded lit primitive's vertices (lighting.cpp).
+    std::vector<GLfloat> givenColors;
 
     // Lighting (lighting.cpp), evaluated by the shader from uniforms.
     Lighting lighting;
@@ -133,9 +225,11 @@ struct State {
     // What the layer keeps of the rest of GL 1.x (state_calls.cpp).
     GLfloat pointSize = 1;
     GLenum error = GL_NO_ERROR;  // the first error since glGetError, as GL keeps it
+    bool keptCapabilities[10] = {};  // glEnable of those that draw nothing differently
 
-    // The batch and what WebGL was last given (batch.cpp).
+    // The batch and what WebGL was given (batch.cpp).
     Batch batch;
+    WebglObjects webgl;
     // Uniforms changed since the programs last got them.
     unsigned uniformsVersion = 1;
 };

@@ -32,11 +32,12 @@ bool webglCapability(GLenum cap) {
 constexpr GLenum KeptCapabilities[] = {GL_FOG,          GL_ALPHA_TEST,   GL_CLIP_PLANE0, GL_CLIP_PLANE1,
                                        GL_CLIP_PLANE2,  GL_CLIP_PLANE3,  GL_CLIP_PLANE4, GL_CLIP_PLANE5,
                                        GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT};
-bool kept[sizeof KeptCapabilities / sizeof KeptCapabilities[0]];
+constexpr std::size_t KeptCount = sizeof KeptCapabilities / sizeof KeptCapabilities[0];
+static_assert(KeptCount == sizeof State::keptCapabilities, "a flag in the state for each");
 
 bool* keptFlag(GLenum cap) {
-    for (std::size_t i = 0; i < sizeof KeptCapabilities / sizeof KeptCapabilities[0]; ++i)
-        if (KeptCapabilities[i] == cap) return &kept[i];
+    for (std::size_t i = 0; i < KeptCount; ++i)
+        if (KeptCapabilities[i] == cap) return &gl.keptCapabilities[i];
     return nullptr;
 }
 

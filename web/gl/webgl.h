@@ -60,6 +60,8 @@
     QUORVANE_WEBGL(void, Uniform1f, (GLint location, GLfloat value))                                     \
     QUORVANE_WEBGL(void, Uniform1i, (GLint location, GLint value))                                       \
     QUORVANE_WEBGL(void, Uniform4fv, (GLint location, GLsizei count, const GLfloat* values))             \
+    QUORVANE_WEBGL(void, UniformMatrix3fv, (GLint location, GLsizei count, GLboolean transpose,          \
+                                            const GLfloat* values))                                      \
     QUORVANE_WEBGL(void, UniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose,          \
                                             const GLfloat* values))                                      \
     QUORVANE_WEBGL(void, UseProgram, (GLuint program))                                                   \
