@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,10 +177,13 @@ std::size_t program(ProgramKey key) {
     emscripten_glBindAttribLocation(p.id, ColorAttribute, "a_color");
     emscripten_glLinkProgram(p.id);
     auto at = [&p](const std::string& name) { return emscripten_glGetUniformLocation(p.id, name.c_str()); };
-    p.projection = at("u_projection");
+    p.projectionAt = at("u_projection");
+    // Given at the first draw.
+    p.projection.m[0] = NAN;
+    p.pointSize = NAN;
     p.modelView = at("u_modelView");
     p.normalMatrix = at("u_normalMatrix");
-    p.pointSize = at("u_pointSize");
+    p.pointSizeAt = at("u_pointSize");
     p.sceneAmbient = at("u_sceneAmbient");
     p.ambient = at("u_ambient");
     p.diffuse = at("u_diffuse");
@@ -199,10 +203,8 @@ void uniform4(GLint location, const GLfloat* v) {
     if (location >= 0) emscripten_glUniform4fv(location, 1, v);
 }
 
-void giveUniforms(Program& p) {
+void giveLighting(Program& p) {
     p.uniformsVersion = gl.uniformsVersion;
-    emscripten_glUniformMatrix4fv(p.projection, 1, GL_FALSE, projectionMatrix().m);
-    emscripten_glUniform1f(p.pointSize, gl.pointSize);
     if (p.key == UnlitKey) return;
     const Lighting& l = gl.lighting;
     const Material& m = l.materials[0];
@@ -239,7 +241,16 @@ void use(ProgramKey key, std::uint32_t space) {
         emscripten_glUseProgram(p.id);
         gl.webgl.current = index;
     }
-    if (p.uniformsVersion != gl.uniformsVersion) giveUniforms(p);
+    if (p.uniformsVersion != gl.uniformsVersion) giveLighting(p);
+    const Matrix& projection = projectionMatrix();
+    if (!std::equal(projection.m, projection.m + 16, p.projection.m)) {
+        p.projection = projection;
+        emscripten_glUniformMatrix4fv(p.projectionAt, 1, GL_FALSE, projection.m);
+    }
+    if (p.pointSize != gl.pointSize) {
+        p.pointSize = gl.pointSize;
+        emscripten_glUniform1f(p.pointSizeAt, gl.pointSize);
+    }
     if (p.space != space) {
         const Space& s = gl.batch.spaces[space];
         p.space = space;

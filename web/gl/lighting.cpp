@@ -7,6 +7,7 @@
 // colour.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "web/gl/state.h"
@@ -57,6 +58,17 @@ Light* lightNamed(GLenum light) {
     return &gl.lighting.lights[light - GL_LIGHT0];
 }
 
+// Sets n values of the lighting state, drawing the batch first if they change.
+void update(GLfloat* to, const GLfloat* from, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (to[i] != from[i]) {
+            uniformsChanging();
+            std::copy(from, from + n, to);
+            return;
+        }
+    }
+}
+
 void setLight(GLenum which, GLenum pname, const GLfloat* value) {
     if (insidePrimitive()) return;
     Light* light = lightNamed(which);
@@ -64,45 +76,57 @@ void setLight(GLenum which, GLenum pname, const GLfloat* value) {
         setError(GL_INVALID_ENUM);
         return;
     }
-    uniformsChanging();
     const GLfloat* m = modelViewMatrix().m;
     switch (pname) {
-    case GL_AMBIENT: copy4(light->ambient, value); break;
-    case GL_DIFFUSE: copy4(light->diffuse, value); break;
-    case GL_SPECULAR: copy4(light->specular, value); break;
-    case GL_POSITION:
+    case GL_AMBIENT: update(light->ambient, value, 4); break;
+    case GL_DIFFUSE: update(light->diffuse, value, 4); break;
+    case GL_SPECULAR: update(light->specular, value, 4); break;
+    case GL_POSITION: {
         // Kept in eye coordinates: moved by the model-view matrix current now.
-        transform(m, value, light->position);
+        GLfloat eye[4];
+        transform(m, value, eye);
+        update(light->position, eye, 4);
         break;
+    }
     case GL_SPOT_DIRECTION: {
         const GLfloat direction[4] = {value[0], value[1], value[2], 0};
         GLfloat eye[4];
         transform(m, direction, eye);
-        for (int i = 0; i < 3; ++i) light->direction[i] = eye[i];
+        update(light->direction, eye, 3);
         break;
     }
-    case GL_SPOT_EXPONENT: light->spotExponent = value[0]; break;
-    case GL_SPOT_CUTOFF: light->spotCutoff = value[0]; break;
-    case GL_CONSTANT_ATTENUATION: light->attenuation[0] = value[0]; break;
-    case GL_LINEAR_ATTENUATION: light->attenuation[1] = value[0]; break;
-    case GL_QUADRATIC_ATTENUATION: light->attenuation[2] = value[0]; break;
+    case GL_SPOT_EXPONENT: update(&light->spotExponent, value, 1); break;
+    case GL_SPOT_CUTOFF: update(&light->spotCutoff, value, 1); break;
+    case GL_CONSTANT_ATTENUATION: update(&light->attenuation[0], value, 1); break;
+    case GL_LINEAR_ATTENUATION: update(&light->attenuation[1], value, 1); break;
+    case GL_QUADRATIC_ATTENUATION: update(&light->attenuation[2], value, 1); break;
     default: setError(GL_INVALID_ENUM); break;
     }
 }
 
 void setLightModel(GLenum pname, const GLfloat* value) {
     if (insidePrimitive()) return;
-    uniformsChanging();
-    if (pname == GL_LIGHT_MODEL_AMBIENT) copy4(gl.lighting.modelAmbient, value);
-    if (pname == GL_LIGHT_MODEL_LOCAL_VIEWER) gl.lighting.localViewer = value[0] != 0;
+    if (pname == GL_LIGHT_MODEL_AMBIENT) update(gl.lighting.modelAmbient, value, 4);
+    if (pname == GL_LIGHT_MODEL_LOCAL_VIEWER && gl.lighting.localViewer != (value[0] != 0)) {
+        uniformsChanging();
+        gl.lighting.localViewer = value[0] != 0;
+    }
     // GL_LIGHT_MODEL_TWO_SIDE is not kept: faces are lit one-sided (web/README.md).
 }
 
 void materialCall(GLenum face, GLenum pname, const GLfloat* value) {
+    // The front material is what the shader lights with.
+    Material front = gl.lighting.materials[0];
+    setMaterialProperty(front, pname, value);
+    const Material& now = gl.lighting.materials[0];
+    const bool same = std::equal(front.ambient, front.ambient + 4, now.ambient) &&
+                      std::equal(front.diffuse, front.diffuse + 4, now.diffuse) &&
+                      std::equal(front.specular, front.specular + 4, now.specular) &&
+                      std::equal(front.emission, front.emission + 4, now.emission) && front.shininess == now.shininess;
     // glMaterial is allowed inside glBegin ... glEnd, but then changes what
     // the whole batch is lit with: the vertices before it are drawn first
     // only between primitives.
-    if (!gl.primitive.open) uniformsChanging();
+    if (!same && !gl.primitive.open && (faceBits(face) & 1)) uniformsChanging();
     setMaterial(face, pname, value);
 }
 
@@ -260,6 +284,7 @@ void glMateriali(GLenum face, GLenum pname, GLint param) {
 }
 void glColorMaterial(GLenum face, GLenum mode) {
     if (insidePrimitive()) return;
+    if (face == gl.lighting.colorMaterialFace && mode == gl.lighting.colorMaterialMode) return;
     uniformsChanging();
     gl.lighting.colorMaterialFace = face;
     gl.lighting.colorMaterialMode = mode;

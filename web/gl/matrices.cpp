@@ -29,7 +29,7 @@ void changing() {
         gl.normalMatrixValid = false;
         ++gl.modelViewVersion;
     } else if (gl.matrixMode == GL_PROJECTION) {
-        uniformsChanging();
+        flush();  // the shader's projection; given to it again only if it differs
     }
 }
 

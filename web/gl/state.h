@@ -173,10 +173,12 @@ struct LightUniforms {
 struct Program {
     ProgramKey key;
     GLuint id;
-    unsigned uniformsVersion;  // of the state its uniforms were last given
+    unsigned uniformsVersion;  // of the lighting its uniforms were last given
+    Matrix projection;         // the projection and point size last given
+    GLfloat pointSize;
     std::uint32_t space;       // and the space its matrices were last given, in this flush
     GLint modelView, normalMatrix;
-    GLint projection, pointSize, sceneAmbient, ambient, diffuse, specular, emission, shininess;
+    GLint projectionAt, pointSizeAt, sceneAmbient, ambient, diffuse, specular, emission, shininess;
     LightUniforms lights[MaxLights];
 };
 
@@ -230,7 +232,7 @@ struct State {
     // The batch and what WebGL was given (batch.cpp).
     Batch batch;
     WebglObjects webgl;
-    // Uniforms changed since the programs last got them.
+    // Changes with every change of the lighting uniforms.
     unsigned uniformsVersion = 1;
 };
 
@@ -248,8 +250,10 @@ void transform(const GLfloat m[16], const GLfloat in[4], GLfloat out[4]);
 // Draws everything in the batch, before state that the draws depend on
 // changes, and at the end of a frame.
 void flush();
-// A uniform the shader reads (the projection, the lights, the material, the
-// point size) is about to change: the batch drawn with the old value first.
+// The lighting the shader reads (the lights, the material, the model) is
+// about to change: the batch drawn with the old values first. (The
+// projection and the point size draw the batch first with flush; programs
+// get them again only when they differ.)
 void uniformsChanging();
 
 // lighting.cpp

@@ -242,7 +242,7 @@ void glPointSize(GLfloat size) {
         return;
     }
     if (size != gl.pointSize) {
-        uniformsChanging();
+        flush();
         gl.pointSize = size;
     }
 }
