@@ -81,8 +81,9 @@ void noteFrame() {
     const int periodMs = &quorvane::detail::frameLoop != nullptr ? quorvane::detail::frameLoop.framePeriodMs : 20;
     const double rate = windowFrames * 1000.0 / elapsed;
     const double wanted = 1000.0 / (periodMs > 0 ? periodMs : 1);
-    // A hidden page's timers are slowed by the browser, not by the scene.
-    if (rate < 0.9 * wanted && !quorvanePageHidden()) {
+    // Below 80%: a busy machine's timers come a little late. A hidden page's
+    // timers are slowed by the browser, not by the scene.
+    if (rate < 0.8 * wanted && !quorvanePageHidden()) {
         slowReported = true;
         char text[400];
         std::snprintf(text, sizeof text,
