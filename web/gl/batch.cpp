@@ -30,11 +30,15 @@ namespace {
 
 enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute };
 
-// What a program does: lighting off, or on with these lights (3 bits each:
-// on, at a point, a spot), a local viewer, normalizing, and the colour
-// material mode (0: none, 1 + the mode's position in ColorMaterialModes).
+// What a program does: bit 0 lighting, then for each light 3 bits (on, at a
+// point, a spot), a local viewer (25), normalizing (26), the colour material
+// mode (27-29: 1 + its place in ColorMaterialModes), a specular material
+// (30); then for lit and unlit alike the fog mode (32-33: linear, exp,
+// exp2), the alpha test (34-37: 1 + the function's place after GL_NEVER) and
+// the clip planes on (38-43).
 constexpr ProgramKey UnlitKey = 0;
 constexpr GLenum ColorMaterialModes[] = {GL_AMBIENT, GL_DIFFUSE, GL_AMBIENT_AND_DIFFUSE, GL_SPECULAR, GL_EMISSION};
+constexpr int FogShift = 32, AlphaShift = 34, ClipShift = 38;
 
 ProgramKey litKey() {
     const Lighting& l = gl.lighting;
@@ -43,46 +47,107 @@ ProgramKey litKey() {
         const Light& light = l.lights[i];
         if (!light.on) continue;
         const unsigned kind = 1 | (light.position[3] != 0 ? 2 : 0) | (light.spotCutoff != 180 ? 4 : 0);
-        key |= kind << (1 + 3 * i);
+        key |= ProgramKey(kind) << (1 + 3 * i);
     }
-    if (l.localViewer) key |= 1u << 25;
-    if (l.normalize || l.rescaleNormal) key |= 1u << 26;
+    if (l.localViewer) key |= ProgramKey(1) << 25;
+    if (l.normalize || l.rescaleNormal) key |= ProgramKey(1) << 26;
+    unsigned colorMaterial = 0;
     if (l.colorMaterial && l.colorMaterialFace != GL_BACK) {
         for (unsigned m = 0; m < 5; ++m)
-            if (ColorMaterialModes[m] == l.colorMaterialMode) key |= (m + 1) << 27;
+            if (ColorMaterialModes[m] == l.colorMaterialMode) colorMaterial = m + 1;
     }
+    key |= ProgramKey(colorMaterial) << 27;
+    const GLfloat* specular = l.materials[0].specular;
+    if (specular[0] != 0 || specular[1] != 0 || specular[2] != 0 || colorMaterial == 4) key |= ProgramKey(1) << 30;
     return key;
 }
 
-const char* FragmentShader = R"(
+ProgramKey featuresKey() {
+    ProgramKey key = 0;
+    if (keptCapability(GL_FOG)) key |= ProgramKey(gl.fogMode == GL_LINEAR ? 1 : gl.fogMode == GL_EXP ? 2 : 3) << FogShift;
+    if (keptCapability(GL_ALPHA_TEST) && gl.alphaFunc != GL_ALWAYS)
+        key |= ProgramKey(gl.alphaFunc - GL_NEVER + 1) << AlphaShift;
+    for (int i = 0; i < 6; ++i)
+        if (keptCapability(GL_CLIP_PLANE0 + i)) key |= ProgramKey(1) << (ClipShift + i);
+    return key;
+}
+
+const char* Precision = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
-varying vec4 v_color;
-void main() { gl_FragColor = v_color; }
 )";
 
-// The body of the vertex shader; the lights in use are written into it.
+// The varyings and uniforms of the fog and the clip planes a key uses.
+std::string featureDeclarations(ProgramKey key) {
+    std::string s = "varying vec4 v_color;\n";
+    if ((key >> FogShift) & 3) s += "varying float v_fog;\nuniform vec4 u_fog, u_fogColor;\n";
+    if ((key >> AlphaShift) & 15) s += "uniform float u_alphaRef;\n";
+    for (int i = 0; i < 6; ++i) {
+        if ((key >> (ClipShift + i)) & 1) {
+            const std::string n = std::to_string(i);
+            s += "varying float v_clip" + n + ";\nuniform vec4 u_clip" + n + ";\n";
+        }
+    }
+    return s;
+}
+
+// Fog (blended per fragment from the eye distance, as Mesa does), the alpha
+// test and the clip planes of a key.
+std::string fragmentShader(ProgramKey key) {
+    std::string s = std::string(Precision) + featureDeclarations(key) + "void main() {\n";
+    for (int i = 0; i < 6; ++i)
+        if ((key >> (ClipShift + i)) & 1) s += "    if (v_clip" + std::to_string(i) + " < 0.0) discard;\n";
+    s += "    vec4 color = v_color;\n";
+    const unsigned alpha = (key >> AlphaShift) & 15;
+    if (alpha != 0) {
+        // GL_NEVER ... GL_ALWAYS in their order.
+        static const char* const tests[] = {"false",
+                                            "color.a < u_alphaRef",
+                                            "color.a == u_alphaRef",
+                                            "color.a <= u_alphaRef",
+                                            "color.a > u_alphaRef",
+                                            "color.a != u_alphaRef",
+                                            "color.a >= u_alphaRef",
+                                            "true"};
+        s += std::string("    if (!(") + tests[alpha - 1] + ")) discard;\n";
+    }
+    switch ((key >> FogShift) & 3) {
+    case 1: s += "    float f = (u_fog.y - v_fog) / (u_fog.y - u_fog.x);\n"; break;
+    case 2: s += "    float f = exp(-u_fog.z * v_fog);\n"; break;
+    case 3: s += "    float f = exp(-(u_fog.z * v_fog) * (u_fog.z * v_fog));\n"; break;
+    default: break;
+    }
+    if ((key >> FogShift) & 3) s += "    color.rgb = mix(u_fogColor.rgb, color.rgb, clamp(f, 0.0, 1.0));\n";
+    return s + "    gl_FragColor = color;\n}\n";
+}
+
+// The vertex shader: the lights in use are written into it.
 std::string vertexShader(ProgramKey key) {
-    std::string s = R"(
+    std::string s = featureDeclarations(key) + R"(
 attribute vec3 a_position;
 attribute vec3 a_normal;
 attribute vec4 a_color;
 uniform mat4 u_projection, u_modelView;
 uniform mat3 u_normalMatrix;
 uniform float u_pointSize;
-varying vec4 v_color;
 )";
-    if (key == UnlitKey) {
+    std::string features;  // the end of main: the fog's distance and the clip planes'
+    if ((key >> FogShift) & 3) features += "    v_fog = abs(eye4.z / eye4.w);\n";
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i);
+        if ((key >> (ClipShift + i)) & 1) features += "    v_clip" + n + " = dot(u_clip" + n + ", eye4);\n";
+    }
+    if (!(key & 1)) {
         return s + R"(
 void main() {
-    gl_Position = u_projection * (u_modelView * vec4(a_position, 1.0));
+    vec4 eye4 = u_modelView * vec4(a_position, 1.0);
+    gl_Position = u_projection * eye4;
     gl_PointSize = u_pointSize;
     v_color = a_color;
-}
-)";
+)" + features + "}\n";
     }
     s += R"(
 uniform vec4 u_sceneAmbient;
@@ -99,7 +164,8 @@ vec3 normalized(vec3 v) {
             s += "uniform vec4 u_light" + n + "[6];\n";
         }
     }
-    const unsigned colorMaterial = key >> 27;
+    const unsigned colorMaterial = (key >> 27) & 7;
+    const bool specular = (key >> 30) & 1;
     s += R"(
 void main() {
     vec4 eye4 = u_modelView * vec4(a_position, 1.0);
@@ -141,14 +207,16 @@ void main() {
         }
         s += "        float nDotL = max(dot(n, toLight), 0.0);\n";
         s += "        vec3 light = ambient.rgb * " + l + "[0].rgb + nDotL * diffuse.rgb * " + l + "[1].rgb;\n";
-        s += "        if (nDotL > 0.0) {\n";
-        s += "            float nDotH = dot(n, normalized(toLight + toEye));\n";
-        s += "            if (nDotH > 0.0) light += pow(nDotH, u_shininess) * specular.rgb * " + l + "[2].rgb;\n";
-        s += "        }\n";
+        if (specular) {
+            s += "        if (nDotL > 0.0) {\n";
+            s += "            float nDotH = dot(n, normalized(toLight + toEye));\n";
+            s += "            if (nDotH > 0.0) light += pow(nDotH, u_shininess) * specular.rgb * " + l + "[2].rgb;\n";
+            s += "        }\n";
+        }
         s += "        sum += factor * light;\n    }\n";
     }
-    s += "    v_color = vec4(clamp(sum, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n}\n";
-    return s;
+    s += "    v_color = vec4(clamp(sum, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n";
+    return s + features + "}\n";
 }
 
 GLuint compile(GLenum type, const std::string& source) {
@@ -165,13 +233,11 @@ GLuint compile(GLenum type, const std::string& source) {
 std::size_t program(ProgramKey key) {
     for (std::size_t i = 0; i < gl.webgl.programs.size(); ++i)
         if (gl.webgl.programs[i].key == key) return i;
-    GLuint& fragment = gl.webgl.fragmentShader;
-    if (fragment == 0) fragment = compile(GL_FRAGMENT_SHADER, FragmentShader);
     Program p{};
     p.key = key;
     p.id = emscripten_glCreateProgram();
     emscripten_glAttachShader(p.id, compile(GL_VERTEX_SHADER, vertexShader(key)));
-    emscripten_glAttachShader(p.id, fragment);
+    emscripten_glAttachShader(p.id, compile(GL_FRAGMENT_SHADER, fragmentShader(key)));
     emscripten_glBindAttribLocation(p.id, PositionAttribute, "a_position");
     emscripten_glBindAttribLocation(p.id, NormalAttribute, "a_normal");
     emscripten_glBindAttribLocation(p.id, ColorAttribute, "a_color");
@@ -190,6 +256,10 @@ std::size_t program(ProgramKey key) {
     p.specular = at("u_specular");
     p.emission = at("u_emission");
     p.shininess = at("u_shininess");
+    p.fog = at("u_fog");
+    p.fogColor = at("u_fogColor");
+    p.alphaRef = at("u_alphaRef");
+    for (int i = 0; i < 6; ++i) p.clipPlanes[i] = at("u_clip" + std::to_string(i));
     for (int i = 0; i < MaxLights; ++i) {
         const std::string l = "u_light" + std::to_string(i);
         p.lights[i] = LightUniforms{at(l + "[0]"), at(l + "[1]"), at(l + "[2]"),
@@ -205,7 +275,11 @@ void uniform4(GLint location, const GLfloat* v) {
 
 void giveLighting(Program& p) {
     p.uniformsVersion = gl.uniformsVersion;
-    if (p.key == UnlitKey) return;
+    uniform4(p.fog, gl.fog);
+    uniform4(p.fogColor, gl.fogColor);
+    if (p.alphaRef >= 0) emscripten_glUniform1f(p.alphaRef, gl.alphaRef);
+    for (int i = 0; i < 6; ++i) uniform4(p.clipPlanes[i], gl.clipPlanes[i]);
+    if (!(p.key & 1)) return;
     const Lighting& l = gl.lighting;
     const Material& m = l.materials[0];
     uniform4(p.sceneAmbient, l.modelAmbient);
@@ -298,10 +372,11 @@ void flush() {
                static_cast<long>(b.vertices.size() * sizeof(Vertex)));
         upload(GL_ELEMENT_ARRAY_BUFFER, gl.webgl.indexBuffer, gl.webgl.indexBufferBytes, b.indices.data(),
                static_cast<long>(b.indices.size() * sizeof(std::uint32_t)));
-        const ProgramKey lit = gl.lighting.on ? litKey() : UnlitKey;
+        const ProgramKey features = featuresKey();
+        const ProgramKey lit = (gl.lighting.on ? litKey() : UnlitKey) | features;
         for (Program& p : gl.webgl.programs) p.space = UINT32_MAX;
         for (const Run& run : b.runs) {
-            use(run.lit ? lit : UnlitKey, run.space);
+            use(run.lit ? lit : features, run.space);
             emscripten_glDrawElements(run.mode, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                                       reinterpret_cast<const void*>(std::uintptr_t(run.firstIndex) * 4));
         }

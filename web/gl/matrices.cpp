@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -282,6 +283,29 @@ void glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdou
 }
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
     if (!insidePrimitive()) ortho(l, r, b, t, n, f);
+}
+
+// The plane moved into eye coordinates by the inverse of the model-view
+// matrix current now, as GL keeps it.
+void glClipPlane(GLenum plane, const GLdouble* equation) {
+    if (insidePrimitive()) return;
+    if (plane < GL_CLIP_PLANE0 || plane > GL_CLIP_PLANE5) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    GLdouble m[16], inverse[16];
+    for (int i = 0; i < 16; ++i) m[i] = modelViewMatrix().m[i];
+    if (!invert(m, inverse)) return;
+    GLfloat eye[4];
+    for (int j = 0; j < 4; ++j) {
+        eye[j] = static_cast<GLfloat>(equation[0] * inverse[j * 4] + equation[1] * inverse[j * 4 + 1] +
+                                      equation[2] * inverse[j * 4 + 2] + equation[3] * inverse[j * 4 + 3]);
+    }
+    GLfloat* kept = gl.clipPlanes[plane - GL_CLIP_PLANE0];
+    if (!std::equal(eye, eye + 4, kept)) {
+        uniformsChanging();
+        std::copy(eye, eye + 4, kept);
+    }
 }
 
 void gluOrtho2D(GLdouble l, GLdouble r, GLdouble b, GLdouble t) { glOrtho(l, r, b, t, -1, 1); }

@@ -165,8 +165,9 @@ struct Primitive {
     std::uint32_t space = 0;  // where its vertices go (Space)
 };
 
-// A program of the vertex shader, for one combination of lights (batch.cpp).
-using ProgramKey = unsigned;
+// A program of the shaders, for one combination of lights, fog, alpha test
+// and clip planes (batch.cpp).
+using ProgramKey = std::uint64_t;
 struct LightUniforms {
     GLint ambient, diffuse, specular, position, spot, attenuation;
 };
@@ -180,13 +181,13 @@ struct Program {
     GLint modelView, normalMatrix;
     GLint projectionAt, pointSizeAt, sceneAmbient, ambient, diffuse, specular, emission, shininess;
     LightUniforms lights[MaxLights];
+    GLint fog, fogColor, alphaRef, clipPlanes[6];
 };
 
 // What WebGL has been given (batch.cpp).
 struct WebglObjects {
     std::vector<Program> programs;
     std::size_t current = SIZE_MAX;  // the program in use, in programs
-    GLuint fragmentShader = 0;
     GLuint vertexBuffer = 0, indexBuffer = 0;
     long vertexBufferBytes = 0, indexBufferBytes = 0;
 };
@@ -227,7 +228,15 @@ struct State {
     // What the layer keeps of the rest of GL 1.x (state_calls.cpp).
     GLfloat pointSize = 1;
     GLenum error = GL_NO_ERROR;  // the first error since glGetError, as GL keeps it
-    bool keptCapabilities[10] = {};  // glEnable of those that draw nothing differently
+    // glEnable of GL_FOG, GL_ALPHA_TEST and GL_CLIP_PLANE0..5, done by the
+    // shaders, and of two that draw nothing differently (state_calls.cpp).
+    bool keptCapabilities[10] = {};
+    GLenum fogMode = GL_EXP;
+    GLfloat fog[4] = {0, 1, 1, 0};  // start, end, density
+    GLfloat fogColor[4] = {0, 0, 0, 0};
+    GLenum alphaFunc = GL_ALWAYS;
+    GLfloat alphaRef = 0;
+    GLfloat clipPlanes[6][4] = {};  // eye coordinates, as moved when given
 
     // The batch and what WebGL was given (batch.cpp).
     Batch batch;
@@ -269,6 +278,8 @@ bool setLightingCapability(GLenum cap, bool on);
 int lightingCapability(GLenum cap);
 
 // state_calls.cpp
+// Whether glEnable turned on a capability of the shaders (GL_FOG, ...).
+bool keptCapability(GLenum cap);
 // Records err as GL does: the first error stays until glGetError reads it.
 void setError(GLenum error);
 // Inside glBegin ... glEnd only vertex calls are allowed: any other sets

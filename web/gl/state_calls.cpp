@@ -3,6 +3,7 @@
 // it after the batch drawn with the old state (flush first).
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "web/checks.h"
@@ -27,8 +28,9 @@ bool webglCapability(GLenum cap) {
     }
 }
 
-// Capabilities kept here, which glIsEnabled reports, though nothing is drawn
-// differently for them (web/README.md).
+// Capabilities kept here: fog, the alpha test and the clip planes, which the
+// shaders do, and two polygon offsets WebGL lacks, which draw nothing
+// differently (web/README.md).
 constexpr GLenum KeptCapabilities[] = {GL_FOG,          GL_ALPHA_TEST,   GL_CLIP_PLANE0, GL_CLIP_PLANE1,
                                        GL_CLIP_PLANE2,  GL_CLIP_PLANE3,  GL_CLIP_PLANE4, GL_CLIP_PLANE5,
                                        GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT};
@@ -50,7 +52,10 @@ void setCapability(GLenum cap, bool on) {
         return;
     }
     if (bool* flag = keptFlag(cap)) {
-        *flag = on;
+        if (*flag != on) {
+            uniformsChanging();  // another program draws from now on
+            *flag = on;
+        }
         return;
     }
     // Any other capability has no effect here: glIsEnabled says it is off.
@@ -103,6 +108,11 @@ void webglState(Call call) {
 }
 
 }  // namespace
+
+bool keptCapability(GLenum cap) {
+    const bool* flag = keptFlag(cap);
+    return flag != nullptr && *flag;
+}
 
 void setError(GLenum error) {
     if (gl.error == GL_NO_ERROR) gl.error = error;
@@ -262,14 +272,61 @@ void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum 
     webglState([=] { emscripten_glReadPixels(x, y, w, h, format, type, pixels); });
 }
 
+void glAlphaFunc(GLenum func, GLclampf ref) {
+    if (insidePrimitive()) return;
+    if (func < GL_NEVER || func > GL_ALWAYS) {
+        setError(GL_INVALID_ENUM);
+        return;
+    }
+    const GLfloat clamped = ref < 0 ? 0 : ref > 1 ? 1 : ref;
+    if (func == gl.alphaFunc && clamped == gl.alphaRef) return;
+    uniformsChanging();
+    gl.alphaFunc = func;
+    gl.alphaRef = clamped;
+}
+
+void glFogfv(GLenum name, const GLfloat* values) {
+    if (insidePrimitive()) return;
+    GLfloat* at = nullptr;
+    int n = 1;
+    switch (name) {
+    case GL_FOG_MODE: {
+        const GLenum mode = static_cast<GLenum>(values[0]);
+        if (mode != GL_LINEAR && mode != GL_EXP && mode != GL_EXP2) {
+            setError(GL_INVALID_ENUM);
+            return;
+        }
+        if (mode != gl.fogMode) {
+            uniformsChanging();
+            gl.fogMode = mode;
+        }
+        return;
+    }
+    case GL_FOG_START: at = &gl.fog[0]; break;
+    case GL_FOG_END: at = &gl.fog[1]; break;
+    case GL_FOG_DENSITY: at = &gl.fog[2]; break;
+    case GL_FOG_COLOR: at = gl.fogColor, n = 4; break;
+    default: return;  // GL_FOG_INDEX and the fog coordinate's source: not kept
+    }
+    if (!std::equal(values, values + n, at)) {
+        uniformsChanging();
+        std::copy(values, values + n, at);
+    }
+}
+void glFogf(GLenum name, GLfloat value) { glFogfv(name, &value); }
+void glFogi(GLenum name, GLint value) {
+    const GLfloat f = static_cast<GLfloat>(value);
+    glFogfv(name, &f);
+}
+void glFogiv(GLenum name, const GLint* values) {
+    GLfloat f[4] = {static_cast<GLfloat>(values[0]), 0, 0, 0};
+    if (name == GL_FOG_COLOR)
+        for (int i = 0; i < 4; ++i) f[i] = static_cast<GLfloat>(values[i] / 2147483647.0);
+    glFogfv(name, f);
+}
+
 // Kept, with no effect on what is drawn (web/README.md).
 void glPolygonMode(GLenum, GLenum) {}
-void glAlphaFunc(GLenum, GLclampf) {}
-void glFogf(GLenum, GLfloat) {}
-void glFogi(GLenum, GLint) {}
-void glFogfv(GLenum, const GLfloat*) {}
-void glFogiv(GLenum, const GLint*) {}
-void glClipPlane(GLenum, const GLdouble*) {}
 void glTexEnvf(GLenum, GLenum, GLfloat) {}
 void glTexEnvi(GLenum, GLenum, GLint) {}
 void glTexEnvfv(GLenum, GLenum, const GLfloat*) {}

@@ -4,8 +4,9 @@
 // way vanishes), fans, polygons, quads, line strips and loops, big points,
 // a glVertex4f with w = 2, flat shading of many-coloured strips (each
 // triangle in its provoking vertex's colour), a flat lit quad strip under a
-// point light, client arrays (glDrawArrays, glDrawElements), and points each
-// under its own glTranslatef. It turns 2 degrees a frame. Everything it turns
+// point light, client arrays (glDrawArrays, glDrawElements), points each
+// under its own glTranslatef, linear fog, the alpha test and a clip plane.
+// It turns 2 degrees a frame. Everything it turns
 // on it turns off again.
 #include <GL/gl.h>
 
@@ -125,6 +126,37 @@ void drawPrimitives() {
         glPopMatrix();
     }
     glPointSize(1);
+
+    // Linear fog over a quad that goes from near to far; the alpha test on a
+    // quad whose alpha runs from 0 to 1 (only the half above 0.5 is drawn);
+    // a clip plane through a triangle (only its left half is drawn).
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 550);
+    glFogf(GL_FOG_END, 850);
+    const GLfloat fogColor[4] = {0.9f, 0.9f, 0.9f, 1};
+    glFogfv(GL_FOG_COLOR, fogColor);
+    glColor3f(0.1f, 0.3f, 0.6f);
+    glBegin(GL_QUADS);
+    glVertex3f(200, -240, 200), glVertex3f(300, -240, 200), glVertex3f(300, -150, -200), glVertex3f(200, -150, -200);
+    glEnd();
+    glDisable(GL_FOG);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glBegin(GL_QUADS);
+    glColor4f(0.7f, 0.2f, 0.2f, 0), glVertex2f(-40, -110), glColor4f(0.7f, 0.2f, 0.2f, 1), glVertex2f(40, -110);
+    glVertex2f(40, -60), glColor4f(0.7f, 0.2f, 0.2f, 0), glVertex2f(-40, -60);
+    glEnd();
+    glAlphaFunc(GL_ALWAYS, 0);
+    glDisable(GL_ALPHA_TEST);
+    const GLdouble keepLeft[4] = {-1, 0, 0, 200};  // x <= 200
+    glClipPlane(GL_CLIP_PLANE0, keepLeft);
+    glEnable(GL_CLIP_PLANE0);
+    glColor3f(0.2f, 0.7f, 0.5f);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(150, -130), glVertex2f(250, -130), glVertex2f(200, -80);
+    glEnd();
+    glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CULL_FACE);
 }
 
