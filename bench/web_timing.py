@@ -14,8 +14,8 @@ callback (a frame of either page) timed on the page's main thread:
     median);
   - WebGL calls a frame: every method of the WebGL context counted (the median).
 
-Usage: web_timing.py WEB_BENCH_DIR OUT.json [--rounds N] [--seconds S] [--scenes a,b]
-WEB_BENCH_DIR holds scene.html and hand.html (the web build's bench/).
+Usage: web_timing.py WEB_BENCH_DIR OUT.json [--rounds N] [--seconds S] [--scenes a,b] [--page PAGE]
+WEB_BENCH_DIR holds scene.html (or PAGE) and hand.html (the web build's bench/).
 Prints the table, and writes the figures and each round's raw ones as JSON.
 """
 import argparse
@@ -115,13 +115,16 @@ def main(argv):
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=3)
     parser.add_argument("--warmup", type=float, default=1.5)
-    parser.add_argument("--scenes", help="a comma-separated part of: " + ", ".join(SCENES))
+    parser.add_argument("--scenes", help="a semicolon-separated list of: " + "; ".join(SCENES))
+    parser.add_argument("--page", default="scene.html", help="the toolkit's page (scene.html)")
     args = parser.parse_args(argv)
-    names = [n for n in SCENES if not args.scenes or any(s.strip() in n for s in args.scenes.split(","))]
+    names = [n for n in SCENES if not args.scenes or n in [s.strip() for s in args.scenes.split(";")]]
+    if not names:
+        parser.error("no such scene: %s" % args.scenes)
     rounds = []
     with browser.Server(args.web_bench_dir) as server:
         for r in range(args.rounds):
-            pages = ("scene.html", "hand.html") if r % 2 == 0 else ("hand.html", "scene.html")
+            pages = (args.page, "hand.html") if r % 2 == 0 else ("hand.html", args.page)
             result = {}
             with browser.Browser() as chromium:
                 chromium.call("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
@@ -138,8 +141,8 @@ def main(argv):
     for name in names:
         def median(page, key):
             return statistics.median(rd[name][page][key] for rd in rounds)
-        row = {page: {key: median(page, key) for key in ("fps", "work_ms", "calls")}
-               for page in ("scene.html", "hand.html")}
+        row = {side: {key: median(page, key) for key in ("fps", "work_ms", "calls")}
+               for side, page in (("scene.html", args.page), ("hand.html", "hand.html"))}
         _, _, ratio_goal, fps_goal = SCENES[name]
         row["ratio"] = row["scene.html"]["work_ms"] / row["hand.html"]["work_ms"]
         row["ratio_goal"], row["fps_goal"] = ratio_goal, fps_goal

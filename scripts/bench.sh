@@ -3,10 +3,13 @@
 # Debian package build use) and at -O3 (Release), runs them, times the running
 # viewer beside a hand-written GLUT program, times quorvane-record beside a
 # minimal off-screen GLUT and its 500-frame GIF of the face, counts
-# instructions under callgrind, and prints one table with both levels side by side.
+# instructions under callgrind, and prints one table with both levels side by
+# side; then times the browser's pages beside a hand-written WebGL page of the
+# same geometry in headless Chromium (bench/web_timing.py) and prints their table.
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
-#   default 0.05), VIEWER_ROUNDS (default 4) and VIEWER_SECONDS (default 5).
+#   default 0.05), VIEWER_ROUNDS (default 4), VIEWER_SECONDS (default 5),
+#   WEB_ROUNDS (default 3) and WEB_SECONDS (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build-bench/results}" && cd "${1:-$root/build-bench/results}" && pwd)
@@ -59,4 +62,14 @@ for bench in math draw frame; do
 done >"$out/O2-to-O3.txt"
 
 /usr/bin/python3 "$root/bench/table.py" "$out"
+
+# The browser: the pages as scripts/web.sh builds them (Release), with the
+# benchmark's scenes (build-bench/web/bench/).
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}  # Debian's acorn, for emcc
+emcmake cmake -S "$root" -B "$root/build-bench/web" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON \
+  -DQUORVANE_EXAMPLES=OFF -DQUORVANE_INSTALL=OFF 2> >(grep -v "^configure: cmake" >&2) >/dev/null
+cmake --build "$root/build-bench/web" -j"${QUORVANE_JOBS:-2}" --target scene >/dev/null
+echo "== the browser's pages beside a hand-written WebGL page, in headless Chromium" >&2
+/usr/bin/python3 "$root/bench/web_timing.py" "$root/build-bench/web/bench" "$out/web.json" \
+  --rounds "${WEB_ROUNDS:-3}" --seconds "${WEB_SECONDS:-3}" | tee "$out/web.md"
 echo "raw results: $out"
