@@ -48,9 +48,20 @@ void setMaterial(GLenum face, GLenum pname, const GLfloat* value) {
         if (faces & (1 << side)) setMaterialProperty(gl.lighting.materials[side], pname, value);
 }
 
+// The material takes the current colour. The batch is not drawn first: while
+// GL_COLOR_MATERIAL is on the shader takes that property from each vertex's
+// colour, not from the uniform; the programs get the new value when it counts.
 void applyColorMaterial() {
     const Lighting& l = gl.lighting;
-    if (l.colorMaterial) setMaterial(l.colorMaterialFace, l.colorMaterialMode, gl.color);
+    if (!l.colorMaterial) return;
+    const Material before = l.materials[0];
+    setMaterial(l.colorMaterialFace, l.colorMaterialMode, gl.color);
+    const Material& after = l.materials[0];
+    if (!std::equal(before.ambient, before.ambient + 4, after.ambient) ||
+        !std::equal(before.diffuse, before.diffuse + 4, after.diffuse) ||
+        !std::equal(before.specular, before.specular + 4, after.specular) ||
+        !std::equal(before.emission, before.emission + 4, after.emission))
+        ++gl.uniformsVersion;
 }
 
 Light* lightNamed(GLenum light) {
@@ -214,12 +225,7 @@ void lightOnCpu(Vertex& v, const GLfloat color[4]) {
     v.color[3] = toByte(material.diffuse[3]);
 }
 
-void trackCurrentColor() {
-    // No draw first: while GL_COLOR_MATERIAL is on the shader takes the
-    // tracked property from each vertex's colour, and turning it off draws
-    // the batch before the material is read again.
-    applyColorMaterial();
-}
+void trackCurrentColor() { applyColorMaterial(); }
 
 bool setLightingCapability(GLenum cap, bool on) {
     Lighting& l = gl.lighting;
@@ -238,7 +244,8 @@ bool setLightingCapability(GLenum cap, bool on) {
         return false;
     }
     if (*flag != on) {
-        uniformsChanging();
+        // Another program draws from now on; the uniforms' values stay.
+        flush();
         *flag = on;
         // The current colour is taken at once, as in GL.
         if (cap == GL_COLOR_MATERIAL) applyColorMaterial();

@@ -53,7 +53,7 @@ void setCapability(GLenum cap, bool on) {
     }
     if (bool* flag = keptFlag(cap)) {
         if (*flag != on) {
-            uniformsChanging();  // another program draws from now on
+            flush();  // another program draws from now on
             *flag = on;
         }
         return;
