@@ -1,9 +1,10 @@
 // The batch to WebGL: one vertex buffer and one index buffer, filled in one
 // upload each per flush, and one draw per run of triangles, lines or points.
-// The vertex shader does what fixed-function GL does per vertex: the
-// projection, the point size and the lighting equation of OpenGL 1.x for the
-// lights that are on. Each combination of lights and light kinds in use gets
-// a program of its own, made when first needed, so a scene lit by one
+// The shaders do what fixed-function GL does: the vertex shader the
+// model-view matrix of the run, the projection, the point size and the
+// lighting equation of OpenGL 1.x for the lights that are on; the fragment
+// shader fog, the alpha test and the clip planes. Each combination in use
+// gets a program of its own, made when first needed, so a scene lit by one
 // directional light runs a shader with one light in it.
 #include <GL/gl.h>
 #include <emscripten.h>

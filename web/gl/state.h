@@ -3,12 +3,13 @@
 // of it and says which.
 //
 // How a frame reaches WebGL: every glBegin ... glEnd (the toolkit's, and any a
-// scene writes) and every client-array draw appends its vertices to one batch:
-// positions already moved into eye space by the model-view matrix of their
-// time (so a glTranslatef per primitive changes nothing in the batch), eye
-// space normals, colours and texture coordinates, and indices that cut every
-// polygon, strip and fan into triangles and every strip and loop into lines.
-// The batch goes to WebGL in one upload and a few draws (one per run of
+// scene writes) and every client-array draw appends its vertices (position,
+// normal, colour) to one batch, and the indices that cut every polygon, strip
+// and fan into triangles and every strip and loop into lines. Positions are
+// in the space of the batch's model-view matrix (a uniform) or, for vertices
+// under any other matrix, moved into eye space as they are given, so a
+// glTranslatef per primitive changes nothing in the batch (see Space). The
+// batch goes to WebGL in one upload and a few draws (one per run of
 // triangles, lines or points), when state that a draw depends on changes,
 // when it is full, and at the end of the frame. Lighting is evaluated per
 // vertex in the vertex shader, from uniforms (batch.cpp); a flat-shaded lit
