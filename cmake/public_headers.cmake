@@ -3,7 +3,7 @@
 # (under include/quorvane/). Every other header is internal to the libraries:
 # not installed, and reachable only by code in this tree that names it.
 set(quorvane_public_headers
-  quorvane.h
+  quorvane.h gl.h
   geom/types.h geom/values.h geom/fmath.h geom/vector.h geom/matrix.h
   draw/draw.h draw/color.h draw/lines.h draw/polygons.h draw/points2d.h draw/ellipse.h draw/shapes.h
   draw/mesh.h draw/mesh_builders.h draw/text.h

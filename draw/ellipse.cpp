@@ -1,8 +1,7 @@
 #include <quorvane/draw/ellipse.h>
 
-#include <cmath>
-
 #include <quorvane/draw/color.h>
+#include <quorvane/geom/fmath.h>
 
 #include "draw/checks.h"
 #include "draw/emit.h"
@@ -27,10 +26,12 @@ EllipseFrame frameOf(float x1, float y1, float x2, float y2) {
     return e;
 }
 
-// Point i of count, computed in double and rounded once to float.
+// Point i of count, computed in double and rounded once to float; the
+// sine and cosine are the C library's where it is glibc, and the same bits
+// where it is not (geom/fmath.h).
 inline Point3 pointOf(const EllipseFrame& e, int i, int count) {
     const double theta = i * 6.283185307179586 / count;
-    return Point3{static_cast<float>(std::cos(theta) * e.rx + e.cx), static_cast<float>(std::sin(theta) * e.ry + e.cy),
+    return Point3{static_cast<float>(doubleCos(theta) * e.rx + e.cx), static_cast<float>(doubleSin(theta) * e.ry + e.cy),
                   0.0f};
 }
 

@@ -6,7 +6,7 @@
 // infinite coordinate, whichever operation sent it.
 #pragma once
 
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <quorvane/geom/values.h>
 
@@ -32,21 +32,16 @@ inline void emitPrimitiveAround(GLenum mode, Body body) {
     glEnd();
 }
 
-// Calls each(i) for i = 0 .. count-1 in order, two calls per pass (see
-// docs/performance.md); nothing for count <= 0.
+// Calls each(i) for i = 0 .. count-1 in order; nothing for count <= 0.
 template <class Each>
 inline void forEachIndex(int count, Each each) {
-    int i = 0;
-    for (; i + 1 < count; i += 2) {
-        each(i);
-        each(i + 1);
-    }
-    if (i < count) each(i);
+    for (int i = 0; i < count; ++i) each(i);
 }
 
 // The same for at most 8 elements (the caller has checked count <= 8),
 // written out: the corners of a mesh polygon, so drawing a mesh enters no
-// loop per polygon.
+// loop per polygon. Kept for the row draw/drawSmoothMeshShaded (goal 1.05 of
+// the hand loop, docs/performance.md): with forEachIndex it measured 1.03-1.06.
 template <class Each>
 inline void forEachCorner(int count, Each each) {
     if (count > 0) each(0);

@@ -36,7 +36,10 @@ constexpr OutsideBits makeOutsideBits() {
 constexpr OutsideBits outsideBits = makeOutsideBits();
 
 // Whether the first count indices (count 0..8) all name a vertex slot: the
-// record's eight indices against the bits for the count, with no branch per corner.
+// record's eight indices against the bits for the count, with no branch per
+// corner. Kept for the rows draw/drawFlatMesh and draw/drawSmoothMeshShaded
+// (goal 1.05 of the hand loop, docs/performance.md): a loop over the corners
+// measured 1.15-1.24 at -O2 and 1.03-1.06 at -O3.
 bool indicesInRange(const MeshPolygon& polygon, unsigned count) {
     std::uint64_t index[2], low, high;
     std::memcpy(index, polygon.indices, sizeof index);
@@ -64,7 +67,7 @@ void drawFaceted(const Point3* vertices, const MeshPolygon* polygons, std::int32
     for (const MeshPolygon* next = polygons; next < end; ++next) {
         const MeshPolygon& polygon = *next;
         const int count = polygon.count;
-        if (__builtin_expect(skipped(polygon, count), false)) {
+        if (skipped(polygon, count)) {
             TOOLKIT_CHECK(detail::reportSkippedPolygon(static_cast<int>(next - polygons), polygon));
             continue;
         }
@@ -105,16 +108,18 @@ void drawSmoothMeshShaded(const SmoothMesh* mesh) {
     for (const MeshPolygon* next = mesh->polygons; next < end; ++next) {
         const MeshPolygon& polygon = *next;
         const int count = polygon.count;
-        if (__builtin_expect(skipped(polygon, count), false)) {
+        if (skipped(polygon, count)) {
             TOOLKIT_CHECK(detail::reportSkippedPolygon(static_cast<int>(next - mesh->polygons), polygon));
             continue;
         }
         const std::int16_t* indices = polygon.indices;
-        emitCorners(
-            GL_POLYGON, [] {}, count, [vertices, normals, indices](int k) {
-                emitNormal(normals[indices[k]]);
-                emitVertex(vertices[indices[k]]);
-            });
+        // The index read once: the GL calls between could change memory the
+        // compiler cannot see, so a second read is a second load.
+        emitCorners(GL_POLYGON, [] {}, count, [vertices, normals, indices](int k) {
+            const int i = indices[k];
+            emitNormal(normals[i]);
+            emitVertex(vertices[i]);
+        });
     }
 }
 

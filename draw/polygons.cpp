@@ -21,7 +21,9 @@ void fillPolygon(const Point3* points, const Color3* colors, int count) {
 
 void fillPolygon(const Point3* points, int count, Vector4 normal) {
     TOOLKIT_COUNTED_OPERATION(count);
-    emitPrimitive(GL_POLYGON, [normal] { emitNormal(normal); }, count, [points](int i) { emitVertex(points[i]); });
+    // The normal taken by reference: a copy in the lambda was split into
+    // floats, one kept on the stack across glBegin (docs/performance.md).
+    emitPrimitive(GL_POLYGON, [&normal] { emitNormal(normal); }, count, [points](int i) { emitVertex(points[i]); });
 }
 
 void fillPolygon(const Point3* points, const Vector4* normals, int count) {

@@ -2,7 +2,7 @@
 // turned on the CPU with the geometry math each frame, drawn with lighting on
 // and back faces culled, then lighting and culling turned off again so the
 // axes drawn after the scene stay as they are.
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <quorvane/quorvane.h>
 

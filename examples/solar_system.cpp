@@ -4,7 +4,7 @@
 // so the pace is the same at any frame rate, and a depth buffer lets what is
 // nearer cover what is farther whatever the order of drawing. The sun is the
 // light: the planet and the moon are lit on the side that faces it.
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <quorvane/quorvane.h>
 

@@ -1,6 +1,7 @@
 // Point and vector operations. Every operation returning a Vector4 sets w = 1
 // and reads only x, y and z of its inputs. Defined inline so the compiler sees
-// them at the call site.
+// them at the call site; standard C++ for every compiler, with one GCC and
+// Clang form that gives the same bits (cross).
 #pragma once
 
 #include <cstring>
@@ -12,10 +13,20 @@ namespace quorvane {
 
 namespace detail {
 
-// Four floats in one vector register (SSE on x86-64, NEON, wasm SIMD or plain
-// scalars, as the target has them), for the operations that gain from it.
-// Each lane does exactly the float operation the written-out form would, so
-// results keep their bits.
+// The cross product written out, component by component: its definition, and
+// the form every compiler gets (GCC and Clang get the one below, the same bits).
+inline Vector4 crossScalar(Vector4 u, Vector4 v) {
+    return Vector4{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x, 1.0f};
+}
+
+#if defined(__GNUC__)
+#define QUORVANE_LANES 1
+// Kept for the benchmark row math/cross (goal 1.00 of GLM, docs/performance.md):
+// written out, GCC compiles cross lane by lane with transposes, as it does
+// GLM's, and the row sits at 1.000-1.003. In one vector register (SSE on
+// x86-64, NEON, wasm SIMD or plain scalars, as the target has them) it is two
+// shuffles of each input, two multiplies and one subtraction. Each lane does
+// exactly the float operation of the written-out form, so results keep their bits.
 typedef float Lanes4 __attribute__((vector_size(16)));
 typedef int LaneMask4 __attribute__((vector_size(16)));
 
@@ -35,7 +46,8 @@ inline Lanes4 toLanes(Vector4 v) {
     return r;
 }
 
-// x, y and z from the first three lanes, and w = 1.
+// x, y and z from the first three lanes, and w = 1, in the register (setting
+// w after the store measured 1.17 at -O3).
 inline Vector4 toVectorW1(Lanes4 r) {
     const LaneMask4 keepXYZ = {-1, -1, -1, 0};
     const Lanes4 wOne = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -45,6 +57,7 @@ inline Vector4 toVectorW1(Lanes4 r) {
     std::memcpy(&v, &out, sizeof v);
     return v;
 }
+#endif
 
 }  // namespace detail
 
@@ -56,18 +69,17 @@ inline Vector4 makeVector4(float x, float y, float z) { return Vector4{x, y, z, 
 
 // v scaled to unit length; a vector of float length 0 is returned as it is.
 inline Vector4 normalize(Vector4 v) {
-    const detail::Lanes4 a = detail::toLanes(v);
-    const detail::Lanes4 squares = a * a;  // the fourth lane, w squared, is never used
     // x*x + y*y + z*z in that order: the bits of a sum accumulated from 0,
     // since a square is never -0 and 0 + x*x is x*x (NaN included).
-    float sum = squares[0];
-    sum += squares[1];
-    sum += squares[2];
+    float sum = v.x * v.x;
+    sum += v.y * v.y;
+    sum += v.z * v.z;
     const float len = floatSqrt(sum);
-    // len is 0 exactly when sum is (sum is never -0), and testing sum lets the
+    // len is 0 exactly when sum is (sum is never -0); testing sum lets the
     // compiler share one comparison with the square root's own test of sum.
-    if (__builtin_expect(sum != 0.0f, 1)) return detail::toVectorW1(a * (1.0f / len));
-    return detail::toVectorW1(a);
+    if (sum == 0.0f) return Vector4{v.x, v.y, v.z, 1.0f};
+    const float f = 1.0f / len;
+    return Vector4{v.x * f, v.y * f, v.z * f, 1.0f};
 }
 
 // a.x*b.x + a.y*b.y + a.z*b.z, accumulated in that order; w is ignored.
@@ -81,11 +93,15 @@ inline float dot(Vector4 a, Vector4 b) {
 
 // The cross product u x v: (u.y*v.z - u.z*v.y, u.z*v.x - u.x*v.z, u.x*v.y - u.y*v.x).
 inline Vector4 cross(Vector4 u, Vector4 v) {
+#if defined(QUORVANE_LANES)
     // All three components at once; the fourth lane repeats the first (w is
     // never used in the arithmetic) and is replaced by w = 1.
     using detail::lanes;
     const detail::Lanes4 a = detail::toLanes(u), b = detail::toLanes(v);
     return detail::toVectorW1(lanes<1, 2, 0, 1>(a) * lanes<2, 0, 1, 2>(b) - lanes<2, 0, 1, 2>(a) * lanes<1, 2, 0, 1>(b));
+#else
+    return detail::crossScalar(u, v);
+#endif
 }
 
 // u + v.

@@ -1,6 +1,6 @@
 #include <quorvane/scene/bouncing_face.h>
 
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <quorvane/draw/color.h>
 #include <quorvane/draw/ellipse.h>

@@ -3,7 +3,8 @@
 #   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools,
 #                   and Mesa's EGL, libpng, giflib and xxhash for quorvane-record
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
-#                   (hershey-fonts-data: the font file the committed text font is checked against)
+#                   (hershey-fonts-data: the font file the committed text font is checked against;
+#                   clang-cl and MinGW-w64's headers: the check of the sources as MSVC sees them)
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake and make, Emscripten, headless Chromium and the browser driver's
 #                   Python libraries for the browser build
@@ -23,6 +24,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   python3 python3-pytest python3-pil valgrind
   hershey-fonts-data
+  clang-tools-14 g++-mingw-w64-x86-64-win32
 )
 # The benchmark command's comparison: compare.py (libbenchmark-tools) imports
 # scipy without depending on it.

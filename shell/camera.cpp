@@ -1,8 +1,6 @@
 #include <quorvane/shell/camera.h>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <GL/glut.h>
+#include <quorvane/gl.h>
 
 #include <quorvane/geom/fmath.h>
 

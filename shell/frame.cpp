@@ -1,7 +1,6 @@
 #include <quorvane/shell/frame.h>
 
-#include <GL/gl.h>
-#include <GL/glut.h>
+#include <quorvane/gl.h>
 
 #include <quorvane/shell/axes.h>
 #include <quorvane/shell/camera.h>

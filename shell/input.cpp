@@ -1,4 +1,4 @@
-#include <GL/glut.h>
+#include <quorvane/gl.h>
 
 #include <cctype>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #if QUORVANE_CHECKS
 
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <string>
 

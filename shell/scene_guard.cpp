@@ -1,15 +1,21 @@
 #include "shell/scene_guard.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "shell/scene_checks.h"
+
+// The Itanium C++ ABI's demangler and current exception type (GCC, Clang);
+// Microsoft's type names are readable as they are.
+#if defined(__GNUC__) && __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define QUORVANE_HAS_CXXABI 1
+#endif
 
 namespace quorvane::detail {
 
@@ -19,10 +25,26 @@ namespace {
 // if it cannot be read back.
 std::string typeName(const std::type_info* type) {
     if (type == nullptr) return "an unknown type";
+#if defined(QUORVANE_HAS_CXXABI)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
                                                     std::free);
     return status == 0 && readable ? readable.get() : type->name();
+#else
+    const std::string name = type->name();  // "class std::runtime_error"
+    for (const char* kind : {"class ", "struct ", "union ", "enum "})
+        if (name.compare(0, std::strlen(kind), kind) == 0) return name.substr(std::strlen(kind));
+    return name;
+#endif
+}
+
+// The type of the exception being handled, where the ABI tells it.
+const std::type_info* currentExceptionType() {
+#if defined(QUORVANE_HAS_CXXABI)
+    return abi::__cxa_current_exception_type();
+#else
+    return nullptr;
+#endif
 }
 
 [[noreturn]] void endWith(long frame, const std::string& what) {
@@ -40,7 +62,8 @@ void drawGuardedScene(void (*drawScene)(), long frame) {
     } catch (const std::exception& e) {
         thrown = typeName(&typeid(e)) + ": " + e.what();
     } catch (...) {
-        thrown = "a value of type " + typeName(abi::__cxa_current_exception_type()) +
+        const std::type_info* type = currentExceptionType();
+        thrown = (type != nullptr ? "a value of type " + typeName(type) : std::string("a value")) +
                  ", which is not a std::exception and carries no message";
     }
     // Ended outside the handler, so the thrown object is released first.

@@ -1,7 +1,7 @@
 // saveScreenshot: the frame being drawn, read back once it is complete (the
 // front axes included) and written as a PNG. Kept apart so that only programs
 // calling it link the PNG library.
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <cerrno>
 #include <cstdio>

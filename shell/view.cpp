@@ -1,4 +1,4 @@
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include "shell/view_state.h"
 

@@ -1,7 +1,6 @@
 #include <quorvane/shell/viewer.h>
 
-#include <GL/gl.h>
-#include <GL/glut.h>
+#include <quorvane/gl.h>
 
 #include <cstdio>
 #include <cstdlib>

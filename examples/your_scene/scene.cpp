@@ -1,6 +1,6 @@
 // A scene of your own: a pinwheel on a stick that turns in the z = 0 plane.
 // Space stops and starts it; f and s make the frames come faster or slower.
-#include <GL/gl.h>
+#include <quorvane/gl.h>
 
 #include <algorithm>
 

@@ -135,6 +135,8 @@ TEST(VectorBits, NormalizeDotAndCrossMatchTheirDefinitions) {
         ASSERT_TRUE(sameBits(normalize(u), plainNormalize(u))) << "normalize, input " << n;
         ASSERT_TRUE(sameBits(dot(u, v), plainDot(u, v))) << "dot, input " << n;
         ASSERT_TRUE(sameBits(cross(u, v), plainCross(u, v))) << "cross, input " << n;
+        // The form compilers without GCC's vector extensions get.
+        ASSERT_TRUE(sameBits(detail::crossScalar(u, v), plainCross(u, v))) << "crossScalar, input " << n;
     }
 }
 
