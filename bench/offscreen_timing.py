@@ -16,8 +16,16 @@ The sides take turns, the order swapping every round; each figure is the
 median of the rounds' wall times and of their CPU times (user + system of
 every process of the run), which a busy machine disturbs less.
 
+With --before OLD_RECORDER (a build of another revision, with its own
+off-screen GLUT beside it) the two recorders also make the same recordings
+in turn, the order swapping every round: no output, a GIF and every frame as
+PNGs, of the face and of lit_mesh, 150 and 600 frames; each row is the
+median wall and CPU time of the rounds, after against before. --compare-only
+skips everything else.
+
 Usage: offscreen_timing.py RECORDER VIEWER LIT_MESH VIEWER_REF LIT_MESH_REF OUT.json
                            [--rounds N] [--frames N] [--warm-frames N] [--gif-frames N]
+                           [--before OLD_RECORDER] [--compare-only] [--only NAME]
 """
 import argparse
 import json
@@ -42,6 +50,42 @@ def timed(args, env=None, cpu=None):
     return wall
 
 
+# The recordings both recorders make: (name, program key, frames, output).
+RECORDINGS = [(scene + " " + output + " " + str(frames), scene, frames, output)
+              for scene in ("face", "lit_mesh") for frames in (150, 600) for output in ("none", "gif", "png")]
+
+
+def compare_recorders(before, after, programs, rounds, only=None):
+    """Each recording by the recorder before and after, interleaved."""
+    rows = {}
+    with tempfile.TemporaryDirectory() as folder:
+        for name, scene, frames, output in RECORDINGS:
+            if only and only not in name:
+                continue
+            times = {"before": ([], []), "after": ([], [])}
+            for r in range(rounds):
+                sides = [("before", before), ("after", after)]
+                for side, recorder in (sides if r % 2 == 0 else sides[::-1]):
+                    out = os.path.join(folder, side + "-" + name.replace(" ", "-"))
+                    args = [recorder, "--frames", str(frames)]
+                    if output == "gif":
+                        args += ["--gif", out + ".gif"]
+                    elif output == "png":
+                        args += ["--png", out]
+                    walls, cpus = times[side]
+                    walls.append(timed(args + [programs[scene]], cpu=cpus))
+            med = {side: (statistics.median(w), statistics.median(c)) for side, (w, c) in times.items()}
+            rows[name] = {"before_s": med["before"][0], "after_s": med["after"][0],
+                          "ratio": med["after"][0] / med["before"][0],
+                          "before_cpu_s": med["before"][1], "after_cpu_s": med["after"][1],
+                          "cpu_ratio": med["after"][1] / med["before"][1],
+                          "all": {side: {"wall_s": w, "cpu_s": c} for side, (w, c) in times.items()}}
+            print("%-22s before %7.3f s  after %7.3f s  ratio %.3f   CPU %.3f / %.3f s  ratio %.3f" % (
+                name, med["before"][0], med["after"][0], med["after"][0] / med["before"][0],
+                med["before"][1], med["after"][1], med["after"][1] / med["before"][1]), flush=True)
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("recorder", "viewer", "lit_mesh", "viewer_ref", "lit_mesh_ref", "out"):
@@ -50,11 +94,20 @@ def main():
     parser.add_argument("--frames", type=int, default=500)
     parser.add_argument("--warm-frames", type=int, default=100)
     parser.add_argument("--gif-frames", type=int, default=500)
+    parser.add_argument("--before", help="another build's quorvane-record, to time beside this one")
+    parser.add_argument("--compare-only", action="store_true")
+    parser.add_argument("--only", help="with --before: only the recordings whose name holds this")
     a = parser.parse_args()
     for name in ("recorder", "viewer", "lit_mesh", "viewer_ref", "lit_mesh_ref"):
         setattr(a, name, os.path.abspath(getattr(a, name)))
     n, warm = a.frames, a.warm_frames
     result = {"frames": n, "warm_frames": warm, "rounds": a.rounds}
+    if a.before:
+        result["before_and_after"] = compare_recorders(os.path.abspath(a.before), a.recorder,
+                                                       {"face": a.viewer, "lit_mesh": a.lit_mesh}, a.rounds, a.only)
+        if a.compare_only:
+            json.dump(result, open(a.out, "w"), indent=2)
+            return
     for scene, program, reference in (("face", a.viewer, a.viewer_ref), ("lit_mesh", a.lit_mesh, a.lit_mesh_ref)):
         # times[side][frames] = ([wall...], [cpu...])
         times = {side: {k: ([], []) for k in (warm, warm + n)} for side in ("ours", "theirs")}

@@ -25,6 +25,8 @@ GOALS = [
     (r"^offscreen/(face|lit_mesh) (time|CPU) per frame", 1.05),
     # 500 frames of the face (ten seconds of scene) as a GIF in a fifth of that.
     (r"^offscreen/GIF of the face", 0.20),
+    # A change to the recorder, timed beside the build before it (--before).
+    (r"^offscreen/after / before: ", 1.05),
 ]
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -101,6 +103,11 @@ def load_level(folder):
                 "ratio": o["gif_lit_mesh"]["ratio"],
                 "sides": {"project": o["gif_lit_mesh"]["seconds"] * 1e9,
                           "scene": o["gif_lit_mesh"]["scene_seconds"] * 1e9}}
+        for name, x in o.get("before_and_after", {}).items():
+            rows["offscreen/after / before: %s" % name] = {
+                "ratio": x["ratio"], "sides": {"after": x["after_s"] * 1e9, "before": x["before_s"] * 1e9}}
+            rows["info/offscreen after / before CPU: %s" % name] = {
+                "ratio": x["cpu_ratio"], "sides": {"after": x["after_cpu_s"] * 1e9, "before": x["before_cpu_s"] * 1e9}}
     return rows, context
 
 

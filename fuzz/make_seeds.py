@@ -89,6 +89,28 @@ SEEDS = {
         "cylinder-negative-height": u8(2) + u8(0) + u8(1) + u8(0) + f32(50, -1, 0) + i32(8) + i32(0),
         "cylinder-infinite-radius": u8(2) + u8(1) + u8(1) + u8(0) + f32(INF, 1, 0) + i32(8) + i32(0),
     },
+    # Scripts as people write them, and the near misses of each line.
+    "script": {
+        "drag-and-keys": b"# a drag, then keys\n3 press left 300 200\n3 move 400 200\n5 release left 400 200\n"
+                         b"6 key a\n6 keydown Left\n7 keyup Left\n8 key #\n",
+        "crlf-bom": b"\xef\xbb\xbf2 key a\r\n3 move -32768 32767\r\n",
+        "every-key": b"".join(b"%d key %s\n" % (i + 1, k) for i, k in enumerate(
+            b"Left Right Up Down PageUp PageDown Home End Insert F1 F12 Space Enter Escape Tab Backspace Delete ~".split())),
+        "out-of-range": b"2 move 32768 0\n",
+        "order": b"4 key a\n2 key b\n",
+        "cr-only": b"2 key a\r3 key b\r",
+        "nul": b"1\x00zzz key a\n",
+    },
+    # Command lines, one argument after another, each ended by a zero byte.
+    "options": {
+        "full": b"\0".join([b"--frames", b"60", b"--size", b"320x240", b"--input", b"in.txt", b"--shot", b"30:a.png",
+                            b"--png", b"frames", b"--gif", b"a.gif", b"--timeout", b"2.5", b"--memory", b"512",
+                            b"--result", b"r.json", b"program", b"--", b"arg"]),
+        "inline": b"\0".join([b"--frames=5", b"--timeout=1e10", b"program"]),
+        "twice": b"\0".join([b"--gif", b"a", b"--gif", b"b", b"program"]),
+        "shot-beyond": b"\0".join([b"--frames", b"3", b"--shot", b"4:x.png", b"program"]),
+        "help": b"--help",
+    },
 }
 
 

@@ -1,9 +1,9 @@
 // The input script of a recording: one event a line, applied just before the
-// frame it names. Read by quorvane-record (to report mistakes before anything
-// runs) and by the off-screen GLUT (to deliver the events).
+// frame it names. Read once by quorvane-record (to report mistakes before
+// anything runs), whose text it hands to the off-screen GLUT (to deliver the
+// events).
 #pragma once
 
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -33,12 +33,27 @@ struct Script {
     std::string error;                // "line N: ...", empty when the script is sound
 };
 
-// Reads a whole script. Checks each line's form, that frames never go back,
-// that a button is released only while pressed and pressed only while up,
-// and that a key goes down only while up and up only while down.
-Script parseScript(std::istream& in);
-// The same from a file; a file that cannot be read is an error too.
-Script readScript(const std::string& path);
+// Window pixels as X gives them: 16-bit.
+constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
+// The largest script read.
+constexpr std::size_t MaxScriptBytes = 64u << 20;
+
+// Reads a whole script from its text. Checks each line's form, that frames
+// never go back, that a button is released only while pressed and pressed
+// only while up, and that a key goes down only while up and up only while
+// down. Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is
+// skipped. A mistake is one line: its line, what was expected, the offending
+// text cut and escaped, and its column.
+Script parseScript(const std::string& text);
+
+// The whole text of the script at path, read once: a file, a pipe, a process
+// substitution or a FIFO. Waits at most timeoutMs for a writer that has not
+// written yet. Empty on success, or what went wrong.
+std::string readScriptText(const std::string& path, long long timeoutMs, std::string& text);
+
+// A word of outside input as a message shows it: bytes other than printable
+// ASCII escaped as \xNN, and cut after max bytes.
+std::string shown(const std::string& word, std::size_t max = 40);
 
 // Whether a character key is typed with Shift on a US keyboard, as X reports
 // it (GLUT_ACTIVE_SHIFT in glutGetModifiers).

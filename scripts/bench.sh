@@ -18,10 +18,11 @@ min_time=${BENCH_MIN_TIME:-0.05}
 compare=/usr/share/benchmark/compare.py
 
 "$root/scripts/setup.sh" bench
-declare -A type=([O2]=RelWithDebInfo [O3]=Release)
+# The presets of CMakePresets.json: bench (RelWithDebInfo) and bench-O3 (Release).
+declare -A preset=([O2]=bench [O3]=bench-O3)
 for level in O2 O3; do
   build="$root/build-bench/$level"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${type[$level]}" -DQUORVANE_TESTS=OFF -DQUORVANE_EXAMPLES=ON >/dev/null
+  (cd "$root" && cmake --preset "${preset[$level]}" >/dev/null)
   cmake --build "$build" -j2 --target bench_math bench_draw bench_frame quorvane hand_viewer quorvane_timing_shim \
     quorvane-record lit_mesh viewer_minimal_glut lit_mesh_minimal_glut >/dev/null
   mkdir -p "$out/$level"

@@ -5,18 +5,20 @@
 #                                        and numbered PNGs, off-screen through quorvane-record
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
 # point_lists, keys_and_pace, scoreboard, solar_system, function_plot, catch_game,
-# your_scene) or the path of any scene program;
-# without it, the viewer. With no display, it runs for about two seconds in a
-# private Xvfb and saves a screenshot in the build folder: screenshot.png for
-# the viewer, screenshot-NAME.png for a program built here and
-# screenshot-NAME-HASH.png for one given by path (HASH names its folder; the
-# recordings' names follow the same rule). Prints the paths saved. A program
-# that ends before its window opens is reported at once with its exit status.
+# your_scene) or the path of any scene program; without it, the viewer. Only
+# programs: a name CMake knows otherwise (install, clean, a library) is refused.
+# With no display, it runs for about two seconds in a private Xvfb and saves
+# a screenshot of its window, whatever its title, in the build folder:
+# screenshot.png for the viewer, screenshot-NAME.png for a program built
+# here and screenshot-NAME-HASH.png for one given by path (HASH names its
+# folder; the recordings' names follow the same rule). Prints the paths
+# saved. A program that ends before its window opens is reported at once
+# with its exit status.
 # QUORVANE_RUN_BUILD names another build folder than build/; RECORD_FRAMES
-# another number of frames to record.
+# another number of frames to record; QUORVANE_JOBS how many jobs it builds with.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${QUORVANE_RUN_BUILD:-$root/build}
+build=$(realpath -m "${QUORVANE_RUN_BUILD:-$root/build}")  # cmake runs from $root
 record_frames=${RECORD_FRAMES:-150}
 
 record=0
@@ -29,13 +31,36 @@ program=${1:-quorvane}
 
 "$root/scripts/setup.sh" run
 
-# The program to run: a path as given, or a target of this tree built in build/.
-# Only the viewer and the examples: the tests, the gallery and the benchmarks
-# need what setup.sh test brings.
+# The default preset, without what needs the test packages (setup.sh test),
+# and with CMake's code model asked for: it says which targets are programs.
+configured=0
 configure() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF \
-    -DQUORVANE_EXAMPLES=ON -DQUORVANE_GALLERY=OFF -DQUORVANE_BENCH=OFF >/dev/null
+  [ "$configured" = 0 ] || return 0
+  configured=1
+  mkdir -p "$build/.cmake/api/v1/query"
+  : >"$build/.cmake/api/v1/query/codemodel-v2"
+  (cd "$root" && cmake --preset default -B "$build" -DQUORVANE_TESTS=OFF -DQUORVANE_GALLERY=OFF \
+    -DQUORVANE_BENCH=OFF) >/dev/null
 }
+# The file of the program NAME built here, built first; run.sh ends if there is none.
+built_program() {  # name
+  local name path
+  while IFS=$'\t' read -r name path; do
+    if [ "$name" = "$1" ]; then
+      if ! cmake --build "$build" --target "$1" -j"${QUORVANE_JOBS:-$(nproc)}" >/dev/null; then
+        echo "run.sh: could not build $1" >&2
+        exit 2
+      fi
+      echo "$path"
+      return
+    fi
+  done < <(cmake -DBUILD="$build" -P "$root/scripts/programs.cmake")
+  echo "run.sh: $1 is not a program of this tree (its programs:" \
+    "$(cmake -DBUILD="$build" -P "$root/scripts/programs.cmake" | cut -f1 | sort | tr '\n' ' ' | sed 's/ $//'))" >&2
+  exit 2
+}
+
+# The program to run: a path as given, or a program of this tree built in build/.
 if [[ "$program" == */* ]]; then
   folder=$(cd "$(dirname "$program")" 2>/dev/null && pwd) || folder=/nonexistent
   binary=$folder/$(basename "$program")
@@ -48,32 +73,24 @@ else
   name=$program
   tag=$name
   configure
-  if ! cmake --build "$build" --target "$name" -j"$(nproc)" >/dev/null; then
-    echo "run.sh: could not build a program named $name" >&2
-    exit 2
-  fi
-  binary=$(find "$build" -path "$build/CMakeFiles" -prune -o -type f -name "$name" -perm -u+x -print | head -n 1)
-  [ -n "$binary" ] || { echo "run.sh: $name is not a program" >&2; exit 2; }
+  binary=$(built_program "$name")
 fi
 
 # Record: the program off-screen on a virtual clock, every frame kept; the
 # GIF shows each for its frame period.
 if [ "$record" = 1 ]; then
   configure
-  if ! cmake --build "$build" --target quorvane-record -j"$(nproc)" >/dev/null; then
-    echo "run.sh: could not build quorvane-record" >&2
-    exit 2
-  fi
-  exec "$build/offscreen/quorvane-record" --frames "$record_frames" --gif "$build/record-$tag.gif" \
-    --png "$build/record-$tag" "$binary" -- "$@"
+  recorder=$(built_program quorvane-record)
+  exec "$recorder" --frames "$record_frames" --gif "$build/record-$tag.gif" --png "$build/record-$tag" \
+    "$binary" -- "$@"
 fi
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$binary" "$@"
 fi
-# Off screen: the program in a private X server, found by its window title.
-# The screenshot goes to the build folder, made here when a program is given
-# by path before anything was built.
+# Off screen: the program in a private X server. The screenshot goes to the
+# build folder, made here when a program is given by path before anything
+# was built.
 mkdir -p "$build"
 # ImageMagick reads %d, [...] and a leading "format:" in a file name as
 # patterns, and a program's name may hold any of them: the screenshot is
@@ -105,6 +122,18 @@ check_running() {  # what it was doing when it ended
   exit 1
 }
 
+# The program's window: the X server is its own, started for it alone, so
+# the window shown there is the program's, whatever its title says.
+program_window() {
+  local window
+  for window in $(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      echo "$window"
+      return
+    fi
+  done
+}
+
 start_xvfb
 "$binary" "$@" &
 pid=$!
@@ -113,11 +142,11 @@ pid=$!
 window=""
 deadline=$((SECONDS + 10))
 while :; do
-  window=$(xdotool search --name '^Quorvane - Computer Science$' 2>/dev/null | head -n 1 || true)
+  window=$(program_window)
   [ -z "$window" ] || break
   check_running "ended before opening a window"
   if [ "$SECONDS" -ge "$deadline" ]; then
-    echo "run.sh: no viewer window appeared within 10 s" >&2
+    echo "run.sh: $name showed no window within 10 s" >&2
     exit 1
   fi
   sleep 0.1

@@ -3,7 +3,6 @@
 // calling it link the PNG library.
 #include <quorvane/gl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,11 +33,9 @@ void saveWanted() {
         std::memcpy(&topDown[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row],
                     row);
     for (const std::string& path : wanted) {
-        errno = 0;
-        if (!detail::writePng(path, width, height, topDown.data())) {
-            std::fprintf(stderr, "quorvane: saveScreenshot could not write %s%s%s\n", path.c_str(),
-                         errno != 0 ? ": " : "", errno != 0 ? std::strerror(errno) : "");
-        }
+        std::string why;
+        if (!detail::writePng(path, width, height, topDown.data(), why))
+            std::fprintf(stderr, "quorvane: saveScreenshot could not write %s: %s\n", path.c_str(), why.c_str());
     }
     wanted.clear();
     detail::frameLoop.finishFrame = nullptr;

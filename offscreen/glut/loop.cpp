@@ -232,13 +232,7 @@ void frameShown() {
     finishFrame();
     const std::int64_t frame = ++glut.framesDrawn;
     const int width = glut.window.surfaceWidth, height = glut.window.surfaceHeight;
-    countFrame(frame);
-    if (pixelsWanted(frame)) {
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
-        std::uint64_t offset = 0;
-        readPixels(width, height, frameSlot(bytes, offset));
-        sendFrame(frame, glut.now, width, height, offset, bytes);
-    }
+    sendFrame(frame, glut.now, width, height);
     if (frame >= recording.frames) {
         sendDone(glut.timers.empty() ? -1 : glut.timers.front().due);
         endProgram(0);

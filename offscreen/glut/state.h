@@ -113,35 +113,26 @@ extern Glut glut;
 
 // The recording asked for by the recorder (from the environment).
 struct Recording {
-    int fd = -1;
-    int sharedFd = -1, freeFd = -1;  // the frames' shared memory, and the slots given back
-    Progress* progress = nullptr;    // where the frames drawn are counted for the recorder
+    int fd = -1;  // the channel's write end
     std::int64_t frames = 0;
     int width = 0, height = 0;  // 0: the program's own size
     bool allPixels = false;
     std::vector<std::int64_t> pixelFrames;  // sorted
+    std::vector<std::uint8_t> pixels;       // the last frame read back, its memory used again
 };
 
 extern Recording recording;
 
 // link.cpp: the channel to the recorder.
 void readRecording();
-void sendLoaded();
 void sendWindow(int width, int height);
-// A slot of the shared memory for a frame's pixels, bytes long, and its
-// offset there; waits while the recorder still holds every slot.
-std::uint8_t* frameSlot(std::size_t bytes, std::uint64_t& offset);
-// Frame k drawn, counted where the recorder sees it.
-void countFrame(std::int64_t frame);
-// Frame k's pixels: bytes read back into the slot at offset.
-void sendFrame(std::int64_t frame, std::int64_t time, int width, int height, std::uint64_t offset,
-               std::uint64_t pixels);
+// Frame k shown: its record, with its pixels read back when the recorder keeps them.
+void sendFrame(std::int64_t frame, std::int64_t time, int width, int height);
 void sendDone(std::int64_t nextTimer);
 // Tells the recorder what went wrong and ends the program.
 [[noreturn]] void problem(const std::string& message);
 // Ends the program at once, its standard streams flushed, with status.
 [[noreturn]] void endProgram(int status);
-bool pixelsWanted(std::int64_t frame);
 
 // context.cpp: the EGL context and its pbuffer.
 void createContext(int width, int height);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 
 #include "offscreen/record/gif_writer.h"
 
@@ -136,7 +135,7 @@ GifWriter::Encoded encodeGifFrame(const Image* before, const Image& after, int d
     GifWriter::Encoded encoded;
     const Rect r = before != nullptr ? changed(*before, after) : Rect{0, 0, after.width, after.height};
     const std::size_t count = static_cast<std::size_t>(r.width) * r.height;
-    thread_local std::vector<GifPixelType> indices;  // every one is written below
+    static std::vector<GifPixelType> indices;  // every one is written below; kept for the next frame
     if (indices.size() < count) indices.resize(count);
     ColourTable table;
     ColorMapObject* map = nullptr;
@@ -165,10 +164,6 @@ GifWriter::Encoded encodeGifFrame(const Image* before, const Image& after, int d
         }
         map = GifMakeMapObject(256, nullptr);
         int size = 256;
-        // giflib's quantiser sorts along an axis it keeps in a global: one
-        // frame at a time, or frames encoded at once would get each other's.
-        static std::mutex quantiser;
-        std::lock_guard<std::mutex> lock(quantiser);
         if (map == nullptr ||
             GifQuantizeBuffer(static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), &size, red.data(),
                               green.data(), blue.data(), indices.data(), map->Colors) == GIF_ERROR) {

@@ -4,24 +4,30 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+#include "offscreen/script.h"
 
 namespace quorvane::record {
 
 namespace {
 
-bool wholeNumber(const std::string& text, std::int64_t low, std::int64_t& value) {
+bool wholeNumber(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& value) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     errno = 0;
     char* end = nullptr;
     const long long n = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || n < low) return false;
+    if (errno != 0 || end != text.c_str() + text.size() || n < low || n > high) return false;
     value = n;
     return true;
 }
 
+std::string quoted(const std::string& value) { return "'" + offscreen::shown(value) + "'"; }
+
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    std::set<std::string> given;
     int i = 1;
     for (; i < argc; ++i) {
         std::string arg = argv[i];
@@ -39,9 +45,14 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             inlineValue = true;
         }
         const bool known = arg == "--frames" || arg == "--size" || arg == "--input" || arg == "--shot" ||
-                           arg == "--png" || arg == "--gif" || arg == "--timeout";
+                           arg == "--png" || arg == "--gif" || arg == "--timeout" || arg == "--memory" ||
+                           arg == "--result";
         if (!known) {
-            error = "unknown option " + arg;
+            error = "unknown option " + quoted(arg);
+            return false;
+        }
+        if (arg != "--shot" && !given.insert(arg).second) {
+            error = arg + " is given twice";
             return false;
         }
         if (!inlineValue) {
@@ -51,17 +62,22 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
             value = argv[++i];
         }
+        if (value.empty() || value.find('\0') != std::string::npos) {
+            error = arg + " needs a value";
+            return false;
+        }
         if (arg == "--frames") {
-            if (!wholeNumber(value, 1, options.frames)) {
-                error = "--frames needs a whole number of frames, 1 or more, not '" + value + "'";
+            if (!wholeNumber(value, 1, MaxFrames, options.frames)) {
+                error = "--frames needs a whole number of frames, 1 or more (at most " + std::to_string(MaxFrames) +
+                        "), not " + quoted(value);
                 return false;
             }
         } else if (arg == "--size") {
             const std::size_t x = value.find('x');
             std::int64_t w = 0, h = 0;
-            if (x == std::string::npos || !wholeNumber(value.substr(0, x), 1, w) ||
-                !wholeNumber(value.substr(x + 1), 1, h) || w > 16384 || h > 16384) {
-                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384 each), such as 640x480, not '" + value + "'";
+            if (x == std::string::npos || !wholeNumber(value.substr(0, x), 1, 16384, w) ||
+                !wholeNumber(value.substr(x + 1), 1, 16384, h)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (1 to 16384 each), such as 640x480, not " + quoted(value);
                 return false;
             }
             options.width = static_cast<int>(w);
@@ -71,9 +87,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--shot") {
             const std::size_t colon = value.find(':');
             Shot shot{};
-            if (colon == std::string::npos || !wholeNumber(value.substr(0, colon), 1, shot.frame) ||
+            if (colon == std::string::npos || !wholeNumber(value.substr(0, colon), 1, MaxFrames, shot.frame) ||
                 colon + 1 == value.size()) {
-                error = "--shot needs FRAME:FILE, such as 50:frame50.png, not '" + value + "'";
+                error = "--shot needs FRAME:FILE, such as 50:frame50.png, not " + quoted(value);
                 return false;
             }
             shot.path = value.substr(colon + 1);
@@ -82,26 +98,26 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.pngDir = value;
         } else if (arg == "--gif") {
             options.gif = value;
+        } else if (arg == "--result") {
+            options.result = value;
         } else if (arg == "--timeout") {
             char* end = nullptr;
+            errno = 0;
             const double seconds = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(seconds > 0) || !std::isfinite(seconds)) {
-                error = "--timeout needs a number of seconds above 0, not '" + value + "'";
+            if (errno != 0 || end != value.c_str() + value.size() || !(seconds >= 0.001) ||
+                !(seconds <= MaxTimeoutSeconds)) {
+                error = "--timeout needs a number of seconds from 0.001 to 86400 (a day), not " + quoted(value);
                 return false;
             }
             options.timeoutSeconds = seconds;
-        }
-        if (options.pngDir.empty() && arg == "--png") {
-            error = "--png needs a folder";
-            return false;
-        }
-        if (options.gif.empty() && arg == "--gif") {
-            error = "--gif needs a file";
-            return false;
-        }
-        if (options.input.empty() && arg == "--input") {
-            error = "--input needs a file";
-            return false;
+        } else if (arg == "--memory") {
+            std::int64_t mib = 0;
+            if (!wholeNumber(value, 1, MaxMemoryMiB, mib)) {
+                error = "--memory needs a whole number of MiB from 1 to " + std::to_string(MaxMemoryMiB) + ", not " +
+                        quoted(value);
+                return false;
+            }
+            options.memoryMiB = mib;
         }
     }
     if (i < argc && std::string(argv[i]) == "--") ++i;
@@ -110,17 +126,21 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
     }
     options.program = argv[i++];
+    if (options.program.empty()) {
+        error = "no PROGRAM to record (an empty name)";
+        return false;
+    }
     if (i < argc) {
         if (std::string(argv[i]) != "--") {
-            error = std::string("'") + argv[i] + "' after PROGRAM: options go before it, and its own arguments after --";
+            error = quoted(argv[i]) + " after PROGRAM: options go before it, and its own arguments after --";
             return false;
         }
         for (++i; i < argc; ++i) options.args.push_back(argv[i]);
     }
     for (const Shot& shot : options.shots) {
         if (shot.frame > options.frames) {
-            error = "--shot " + std::to_string(shot.frame) + ":" + shot.path + ": frame " + std::to_string(shot.frame) +
-                    " is beyond --frames " + std::to_string(options.frames);
+            error = "--shot " + std::to_string(shot.frame) + ":" + offscreen::shown(shot.path) + ": frame " +
+                    std::to_string(shot.frame) + " is beyond --frames " + std::to_string(options.frames);
             return false;
         }
     }

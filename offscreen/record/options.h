@@ -20,6 +20,8 @@ struct Options {
     std::string pngDir;
     std::string gif;
     double timeoutSeconds = 60;
+    long long memoryMiB = 0;  // 0: no limit
+    std::string result;       // where the outcome goes as JSON, or empty
     std::string program;
     std::vector<std::string> args;
     bool help = false;
@@ -27,9 +29,16 @@ struct Options {
 
 constexpr const char* Usage =
     "usage: quorvane-record [--frames N] [--size WxH] [--input FILE] [--shot K:FILE]... [--png DIR]\n"
-    "                       [--gif FILE] [--timeout S] PROGRAM [-- ARGS...]\n";
+    "                       [--gif FILE] [--timeout S] [--memory MiB] [--result FILE] PROGRAM [-- ARGS...]\n";
 
-// Reads argv; on a mistake returns false with what is wrong in error.
+// The ranges the options take.
+constexpr long long MaxFrames = 100000000;
+constexpr double MaxTimeoutSeconds = 86400;
+constexpr long long MaxMemoryMiB = 1 << 20;
+
+// Reads argv; on a mistake returns false with what is wrong in error (one
+// line, the offending text cut and escaped). options.result is set as soon
+// as it is read, so that a mistake after it can still be reported there.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 }  // namespace quorvane::record

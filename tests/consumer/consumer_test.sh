@@ -93,7 +93,7 @@ install)
   # Only the public headers, under include/quorvane/.
   for internal in draw/emit.h draw/checks.h draw/text_checks.h draw/font/font.h shell/scene_checks.h \
                   shell/camera_state.h; do
-    ! test -e "$HOME/.local/include/quorvane/$internal"
+    test ! -e "$HOME/.local/include/quorvane/$internal"  # (a "!" before test would stop nothing under set -e)
   done
   test -f "$HOME/.local/include/quorvane/quorvane.h"
   # The text font's acknowledgements go with it.
@@ -154,7 +154,10 @@ add_subdirectory)
   cmake -S . -B build
   cmake --build build --target my_scene
   # Only the libraries come along: no tests, examples, gallery or benchmarks.
-  ! ls build/quorvane/tests build/quorvane/examples build/quorvane/bench 2>/dev/null | grep -q .
+  if ls build/quorvane/tests build/quorvane/examples build/quorvane/bench 2>/dev/null | grep -q .; then
+    echo "FAIL: tests, examples or benchmarks came along" >&2
+    exit 1
+  fi
   check_screenshot build/my_scene
   ;;
 scene_tests)
@@ -170,7 +173,10 @@ scene_tests)
   (cd build && ctest --output-on-failure)
   # A golden picture that is wrong: the test fails and shows what it drew.
   cp golden/starts.png golden/turned.png
-  ! (cd build && ctest --output-on-failure) >ctest.log 2>&1
+  if (cd build && ctest --output-on-failure) >ctest.log 2>&1; then
+    echo "FAIL: the scene test passed against a wrong golden picture" >&2
+    exit 1
+  fi
   cat ctest.log
   grep -q "build/my_scene_turned-actual.png" ctest.log
   grep -q "build/my_scene_turned-diff.png" ctest.log

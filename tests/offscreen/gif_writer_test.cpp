@@ -1,6 +1,6 @@
-// The GIF writer writes a frame that comes again over the same picture, for
-// as long, with the bytes encoded the first time; everything else it encodes
-// afresh. The file must be exactly what encoding every frame would give.
+// The GIF writer's file is exactly what encoding every frame over the one
+// before it gives, also for frames that come again over the same picture
+// and for one shown longer than the others.
 #include <sys/mman.h>
 #include <unistd.h>
 

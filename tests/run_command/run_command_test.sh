@@ -2,9 +2,11 @@
 # The run command with a program, without a display: it builds the example in
 # a build folder of its own, saves its screenshot, and in record mode a GIF and
 # numbered PNGs, and prints their paths. The pictures must be the example's.
-# Then programs given by path: into a build folder not made yet, two of one
-# name in different folders, names ImageMagick would read as patterns, and
-# programs that end before opening a window.
+# Every example runs through it, whatever title its window has; only programs
+# run, never CMake's own targets. Then programs given by path: into a build
+# folder not made yet, two of one name in different folders, names
+# ImageMagick would read as patterns, and programs that end before opening a
+# window.
 #   run_command_test.sh SOURCE WORK
 set -euo pipefail
 cd "$1"
@@ -43,6 +45,33 @@ gif=$(echo "$out" | sed -n 1p)
 
 if scripts/run.sh no_such_program 2>/dev/null; then echo "FAIL: an unknown program ran"; exit 1; fi
 echo "run command: screenshot, recording and unknown program as expected"
+
+# Every example, each window found whatever its title (catch_game,
+# function_plot and solar_system give their own); each screenshot must show
+# its example and no other.
+shots=()
+for source in examples/*.cpp examples/your_scene; do
+  example=$(basename "$source" .cpp)
+  shot=$(scripts/run.sh "$example")
+  [ "$shot" = "$QUORVANE_RUN_BUILD/screenshot-$example.png" ] || { echo "FAIL: run.sh $example printed $shot"; exit 1; }
+  shots+=("$example=$shot")
+done
+/usr/bin/python3 -B tests/run_command/check_shots.py "${shots[@]}"
+
+# Programs only: CMake's own targets and a library are refused, and nothing
+# of them runs: the build's prefix stays empty, the programs built stay.
+prefix=$QUORVANE_RUN_BUILD/prefix
+rm -rf "$prefix"
+cmake -B "$QUORVANE_RUN_BUILD" -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+built=$(find "$QUORVANE_RUN_BUILD" -type f -name your_scene -perm -u+x | head -n 1)
+for target in install clean all quorvane_toolkit; do
+  if message=$(scripts/run.sh "$target" 2>&1 >/dev/null); then echo "FAIL: run.sh $target succeeded"; exit 1; fi
+  [[ "$message" == "run.sh: $target is not a program of this tree (its programs: "*your_scene*")" ]] \
+    || { echo "FAIL: run.sh $target said: $message"; exit 1; }
+done
+[ ! -e "$prefix" ] || { echo "FAIL: run.sh install installed $(find "$prefix" -type f | wc -l) files"; exit 1; }
+[ -x "$built" ] || { echo "FAIL: run.sh clean removed $built"; exit 1; }
+echo "run command: every example found by its window and shown; CMake's own targets refused"
 
 # Two programs named alike in two folders: the worked example and the shapes
 # example. The name holds %d and [1], which ImageMagick would read as a

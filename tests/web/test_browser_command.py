@@ -1,6 +1,7 @@
 """The browser driver's command line (web/browser.py), run as a user runs it,
 on small pages of its own (pages/): one that draws a frame every 16 ms, the
-same made slow by busy work in each frame, and one that never draws.
+same made slow by busy work in each frame, and one that never draws; and its
+server, on a folder laid out as a web build is, with what it must not give out.
 
     pytest test_browser_command.py::test_command[CASE] --work-dir DIR
 
@@ -10,9 +11,12 @@ never a traceback, and every run ends within a bound.
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import time
+import urllib.error
+import urllib.request
 
 import pytest
 
@@ -95,6 +99,25 @@ def case_no_chromium(work):
     expect_refusal(status, err, "Chromium is not installed")
 
 
+def case_programs_named(work):
+    # Chromium and chromedriver named by the settings: the Chromium named is
+    # the one started (without its sandbox only as root); a chromedriver
+    # that is not there is said so.
+    chromium = os.path.join(work, "my-chromium")
+    with open(chromium, "w") as f:
+        f.write('#!/bin/sh\necho "$@" >"%s/started"\nexec "%s" "$@"\n' % (work, shutil.which("chromium")))
+    os.chmod(chromium, 0o755)
+    status, _, err, _ = run(["screenshot", PAGES, "shot.png", "drawing.html"], work,
+                            env=dict(os.environ, QUORVANE_CHROMIUM=chromium))
+    assert (status, err) == (0, ""), "status %d, stderr %r" % (status, err)
+    with open(os.path.join(work, "started")) as f:
+        flags = f.read().split()
+    assert ("--no-sandbox" in flags) == (os.geteuid() == 0), "flags: %s" % flags
+    status, _, err, _ = run(["screenshot", PAGES, "shot.png", "drawing.html"], work,
+                            env=dict(os.environ, QUORVANE_CHROMEDRIVER=os.path.join(work, "no-such-driver")))
+    expect_refusal(status, err, "chromedriver is not installed")
+
+
 def case_measure_scene_folder(work):
     # A scene's folder holds its one page and no index.html.
     scene = os.path.join(work, "scene")
@@ -114,6 +137,90 @@ def case_measure_never_draws(work):
     expect_refusal(status, err, "still.html ran no timer frame")
 
 
+def build_folder(work):
+    """A folder as a web build leaves it: the viewer's page with its files,
+    an example's, a scene's page with that scene's build tree beside it, and
+    what a build tree holds besides: CMake's cache and folders, a public
+    header linked to its source, a link out of the folder."""
+    site = os.path.join(work, "site")
+    files = ["index.html", "index.js", "index.wasm", "examples/shapes.html", "examples/shapes.js",
+             "examples/shapes.wasm", "my_scene/index.html", "my_scene/index.js", "my_scene/build/CMakeCache.txt",
+             "my_scene/build/page.html", "CMakeCache.txt", "CMakeFiles/output.html", "notes.txt"]
+    for name in files:
+        os.makedirs(os.path.dirname(os.path.join(site, name)), exist_ok=True)
+        with open(os.path.join(site, name), "w") as f:
+            f.write("contents of %s\n" % name)
+    os.makedirs(os.path.join(site, "include", "quorvane"))
+    os.symlink(os.path.join(ROOT, "quorvane.h"), os.path.join(site, "include", "quorvane", "quorvane.h"))
+    os.symlink(os.path.join(ROOT, "README.md"), os.path.join(site, "linked.html"))
+    return site
+
+
+def start_server(args, work):
+    """browser.py serve ARGS, and the address it printed."""
+    server = subprocess.Popen([BROWSER_PY, "serve"] + args, cwd=work, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True)
+    address = server.stdout.readline().strip()
+    if not address:
+        server.kill()
+        pytest.fail("the server printed no address: %s" % server.communicate()[1])
+    return server, address
+
+
+def fetch(address, path):
+    """The status of GET address/path, over no proxy."""
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    try:
+        with opener.open(address + path, timeout=10) as reply:
+            return reply.status
+    except urllib.error.HTTPError as error:
+        return error.code
+
+
+# What each folder's server must give (200) and must not (404): the pages and
+# the files they load, and nothing of the build tree.
+PAGES_ONLY = {
+    "": 200, "index.html": 200, "index.js": 200, "index.wasm": 200, "examples/shapes.html": 200,
+    "examples/shapes.wasm": 200, "index.html?work=2#top": 200,
+    "examples/": 404, "CMakeCache.txt": 404, "CMakeFiles/output.html": 404, "notes.txt": 404,
+    "include/quorvane/quorvane.h": 404, "linked.html": 404, "my_scene/build/CMakeCache.txt": 404,
+    "my_scene/build/page.html": 404, "../README.md": 404, "%2e%2e/README.md": 404, "include/": 404,
+}
+
+
+def served_wrongly(args, work, expected):
+    """The addresses browser.py serve ARGS answers otherwise than expected says."""
+    server, address = start_server(args, work)
+    try:
+        return ["%s: %d" % (path, got) for path, want in sorted(expected.items())
+                if (got := fetch(address, path)) != want]
+    finally:
+        server.terminate()
+        server.wait(10)
+
+
+def case_serve_pages_only(work):
+    site = build_folder(work)
+    # The pages named, as scripts/web.sh names them: another scene's is not among them.
+    wrong = served_wrongly([site, "--page", "index.html", "--page", "examples/shapes.html"], work,
+                           dict(PAGES_ONLY, **{"my_scene/index.html": 404}))
+    assert not wrong, "served wrongly: %s" % wrong
+    # Every page of the folder, as the tests serve a build: the scene's too,
+    # never its build tree.
+    wrong = served_wrongly([site], work, dict(PAGES_ONLY, **{"my_scene/index.html": 200}))
+    assert not wrong, "served wrongly: %s" % wrong
+
+
+def case_serve_busy_port(work):
+    with socket.socket() as other:  # another program's server on the port
+        other.bind(("127.0.0.1", 0))
+        other.listen()
+        port = other.getsockname()[1]
+        status, out, err, _ = run(["serve", PAGES, str(port)], work, seconds=20)
+    expect_refusal(status, err, "port %d" % port, "taken")
+    assert out == "", "printed an address for a port it does not serve: %r" % out
+
+
 CASES = {
     "drawing": case_drawing,
     "slow": case_slow,
@@ -122,8 +229,11 @@ CASES = {
     "missing_page": case_missing_page,
     "serve_missing_folder": case_serve_missing_folder,
     "no_chromium": case_no_chromium,
+    "programs_named": case_programs_named,
     "measure_scene_folder": case_measure_scene_folder,
     "measure_never_draws": case_measure_never_draws,
+    "serve_pages_only": case_serve_pages_only,
+    "serve_busy_port": case_serve_busy_port,
 }
 
 

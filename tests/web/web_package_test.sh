@@ -66,7 +66,10 @@ find_package)
   emcmake cmake -S . -B build-debug -DCMAKE_FIND_ROOT_PATH="$HOME/.local/quorvane-web" -DCMAKE_BUILD_TYPE=Debug
   cmake --build build-debug
   grep -q libquorvane_web_checks.a build-debug/CMakeFiles/my_scene.dir/linkLibs.rsp
-  ! grep -q libquorvane_web_checks.a build-web/CMakeFiles/my_scene.dir/linkLibs.rsp
+  if grep -q libquorvane_web_checks.a build-web/CMakeFiles/my_scene.dir/linkLibs.rsp; then
+    echo "FAILED: a Release build links the web layer with the checks" >&2
+    exit 1
+  fi
   check_page build-debug/my_scene.html
   ;;
 fetchcontent)

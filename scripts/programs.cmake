@@ -1,0 +1,33 @@
+# The programs of a build tree, from CMake's file API (run.sh asks for the
+# code model before it configures): one line each, its target's name, a tab
+# and its file. A target that is not a program (install, clean, a library)
+# is never among them.
+#   cmake -DBUILD=DIR -P programs.cmake
+set(reply ${BUILD}/.cmake/api/v1/reply)
+file(GLOB indexes ${reply}/index-*.json)
+if(NOT indexes)
+  message(FATAL_ERROR "${BUILD} has no code model: configure it with ${BUILD}/.cmake/api/v1/query/codemodel-v2 in place")
+endif()
+list(SORT indexes)
+list(GET indexes -1 index)  # the newest
+file(READ ${index} json)
+string(JSON codemodel GET "${json}" reply codemodel-v2 jsonFile)
+file(READ ${reply}/${codemodel} json)
+string(JSON targets GET "${json}" configurations 0 targets)
+string(JSON count LENGTH "${targets}")
+math(EXPR last "${count} - 1")
+set(lines "")
+foreach(i RANGE ${last})
+  string(JSON file GET "${targets}" ${i} jsonFile)
+  file(READ ${reply}/${file} target)
+  string(JSON type GET "${target}" type)
+  if(type STREQUAL "EXECUTABLE")
+    string(JSON name GET "${target}" name)
+    string(JSON path GET "${target}" artifacts 0 path)
+    if(NOT IS_ABSOLUTE "${path}")
+      set(path ${BUILD}/${path})
+    endif()
+    string(APPEND lines "${name}\t${path}\n")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${lines}")
