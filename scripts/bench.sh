@@ -64,12 +64,10 @@ done >"$out/O2-to-O3.txt"
 
 /usr/bin/python3 "$root/bench/table.py" "$out"
 
-# The browser: the pages as scripts/web.sh builds them (Release), with the
-# benchmark's scenes (build-bench/web/bench/).
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}  # Debian's acorn, for emcc
-emcmake cmake -S "$root" -B "$root/build-bench/web" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BENCH=ON \
-  -DQUORVANE_EXAMPLES=OFF -DQUORVANE_INSTALL=OFF 2> >(grep -v "^configure: cmake" >&2) >/dev/null
-cmake --build "$root/build-bench/web" -j"${QUORVANE_JOBS:-2}" --target scene >/dev/null
+# The browser: the pages in Release, as scripts/web.sh builds them, with the
+# benchmark's scenes (the preset bench-web: build-bench/web/bench/).
+(cd "$root" && cmake --preset bench-web 2> >(grep -v "^configure: cmake" >&2) >/dev/null)
+(cd "$root" && cmake --build --preset bench-web -j"${QUORVANE_JOBS:-2}" >/dev/null)
 echo "== the browser's pages beside a hand-written WebGL page, in headless Chromium" >&2
 /usr/bin/python3 "$root/bench/web_timing.py" "$root/build-bench/web/bench" "$out/web.json" \
   --rounds "${WEB_ROUNDS:-3}" --seconds "${WEB_SECONDS:-3}" | tee "$out/web.md"
