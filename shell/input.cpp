@@ -1,5 +1,3 @@
-#include <quorvane/gl.h>
-
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -7,16 +5,16 @@
 #include <quorvane/shell/viewer.h>
 
 #include "draw/checks.h"
-#include "shell/input_state.h"
-#include "shell/view_state.h"
+#include "shell/platform.h"
+#include "shell/state.h"
 
 namespace quorvane {
 
 namespace detail {
 
-InputState input;
-
 namespace {
+
+InputState& input = viewer.input;  // this file's part of the root
 
 constexpr int SpecialBase = 256;
 
@@ -32,7 +30,7 @@ bool isLetter(int code) { return code < 256 && std::isalpha(code); }
 constexpr int RepeatGapMs = 30;
 constexpr int RepeatAfterHeldMs = 200;
 
-int now() { return glutGet(GLUT_ELAPSED_TIME); }
+int now() { return platform().now(); }
 
 void release(int code) {
     if (code < 0 || code >= KeyCodes) return;
@@ -78,7 +76,7 @@ void recordPointer(int x, int y) {
 void recordButton(int button, int state, int x, int y) {
     recordPointer(x, y);
     if (button < 0 || button >= MouseButtons) return;  // the wheel and extra buttons
-    const bool down = state == GLUT_DOWN;
+    const bool down = state == ButtonDown;
     input.buttonHeld[button] = down;
     if (down) input.buttonPressedSince[button] = true;
 }
@@ -91,18 +89,20 @@ void onPointerMove(int x, int y) { recordPointer(x, y); }
 // A window that loses the pointer (and with it, without a window manager, the
 // keyboard) gets no key release: keys still held count as released.
 void onWindowEntry(int state) {
-    if (state == GLUT_LEFT) input.held.reset();
+    if (state == PointerLeft) input.held.reset();
 }
 
 void wireInput() {
     if (input.wired || !input.windowOpen) return;
     input.wired = true;
     input.held.reset();  // keys seen down before now were never seen going up
-    glutKeyboardUpFunc(onKeyboardUp);
-    glutSpecialFunc(onSpecialKey);
-    glutSpecialUpFunc(onSpecialKeyUp);
-    glutPassiveMotionFunc(onPointerMove);
-    glutEntryFunc(onWindowEntry);
+    Callbacks extra;
+    extra.keyboardUp = onKeyboardUp;
+    extra.special = onSpecialKey;
+    extra.specialUp = onSpecialKeyUp;
+    extra.passiveMotion = onPointerMove;
+    extra.entry = onWindowEntry;
+    platform().listen(extra);
 }
 
 void beginInputFrame() {
@@ -118,7 +118,7 @@ void beginInputFrame() {
 
 namespace {
 
-using detail::input;
+const detail::InputState& input = detail::viewer.input;
 
 // A key code the scene asked about, or -1 (reported with checks) if no key has it.
 int knownKey(const char* call, int key) {
@@ -177,7 +177,7 @@ int keyPresses(int key) {
 Point2 mousePosition() {
     detail::wireInput();
     if (!input.pointerSeen) return Point2{0, 0};  // the centre, until the pointer shows up
-    const detail::ViewState& v = detail::view;
+    const detail::ViewState& v = detail::viewer.view;
     return Point2{static_cast<float>(input.pointerX - v.width / 2), static_cast<float>(v.height / 2 - 1 - input.pointerY)};
 }
 

@@ -92,8 +92,8 @@ void movePointer(int x, int y) {
     ModifiersDuring modifiers(0);
     if (p.buttons != 0) {
         if (glut.window.callbacks.motion) glut.window.callbacks.motion(x, y);
-    } else if (glut.window.callbacks.passive) {
-        glut.window.callbacks.passive(x, y);
+    } else if (glut.window.callbacks.passiveMotion) {
+        glut.window.callbacks.passiveMotion(x, y);
     }
 }
 
@@ -171,9 +171,8 @@ void processWork() {
     if (w.id == 0) return;
     const unsigned work = w.work;
     w.work = 0;
-    if (work & InitWork) {
-        if (w.callbacks.display == nullptr) fatal("ERROR:  No display callback registered for window " + std::to_string(w.id));
-    }
+    if ((work & InitWork) && w.callbacks.display == nullptr)
+        problem("the program opens a window without a display callback (glutDisplayFunc)");
     if (work & (SizeWork | PositionWork)) {
         if (work & SizeWork) {
             w.surfaceWidth = w.desiredWidth;
@@ -224,6 +223,18 @@ void waitForEvents() {
     problem(what + "), so frame " + std::to_string(glut.framesDrawn + 1) + " never comes");
 }
 
+bool pass() {
+    const std::int64_t framesBefore = glut.framesDrawn;
+    const std::int64_t timeBefore = glut.now;
+    const std::size_t eventsBefore = glut.nextEvent;
+    const bool hadWork = pendingWork();
+    deliverWindowEvents();
+    deliverScriptEvents();
+    fireDueTimers();
+    processWork();
+    return hadWork || glut.framesDrawn != framesBefore || glut.now != timeBefore || glut.nextEvent != eventsBefore;
+}
+
 }  // namespace
 
 void postWindowEvent(const WindowEvent& event) { glut.windowEvents.push_back(event); }
@@ -239,50 +250,22 @@ void frameShown() {
     }
 }
 
-void fatal(const std::string& message) {
-    std::fprintf(stderr, "quorvane off-screen GLUT (%s): %s\n", glut.programName.c_str(), message.c_str());
-    endProgram(1);
+void setTimer(unsigned milliseconds, void (*callback)(int), int value) {
+    const Timer timer{glut.now + static_cast<std::int64_t>(milliseconds), glut.timersSet++, callback, value};
+    const auto at = std::upper_bound(glut.timers.begin(), glut.timers.end(), timer, [](const Timer& a, const Timer& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    glut.timers.insert(at, timer);
 }
 
-void warning(const std::string& message) {
-    std::fprintf(stderr, "quorvane off-screen GLUT (%s): %s\n", glut.programName.c_str(), message.c_str());
-}
-
-}  // namespace quorvane::offscreen
-
-using namespace quorvane::offscreen;
-
-namespace {
-
-void requireInit(const char* function) {
-    if (!glut.initialised)
-        fatal(std::string("ERROR:  Function <") + function + "> called without first calling 'glutInit'.");
-}
-
-bool pass() {
-    const std::int64_t framesBefore = glut.framesDrawn;
-    const std::int64_t timeBefore = glut.now;
-    const std::size_t eventsBefore = glut.nextEvent;
-    const bool hadWork = pendingWork();
-    deliverWindowEvents();
-    deliverScriptEvents();
-    fireDueTimers();
-    processWork();
-    return hadWork || glut.framesDrawn != framesBefore || glut.now != timeBefore || glut.nextEvent != eventsBefore;
-}
-
-}  // namespace
-
-void glutMainLoopEvent() {
-    requireInit("glutMainLoopEvent");
+void runOnePass() {
     // A program that runs its own loop spins where freeglut's would sleep:
     // a pass with nothing to do moves the clock on to the next timer.
     if (!pass() && glut.window.id != 0 && glut.idle == nullptr) waitForEvents();
 }
 
-void glutMainLoop() {
-    requireInit("glutMainLoop");
-    if (glut.window.id == 0) fatal(" ERROR:  glutMainLoop called with no windows created.");
+void runLoop() {
+    if (glut.window.id == 0) problem("the program enters the main loop with no window open");
     glut.running = true;
     while (true) {
         pass();
@@ -298,7 +281,4 @@ void glutMainLoop() {
     if (glut.actionOnClose == GLUT_ACTION_EXIT) endProgram(0);
 }
 
-void glutLeaveMainLoop() {
-    requireInit("glutLeaveMainLoop");
-    glut.running = false;
-}
+}  // namespace quorvane::offscreen

@@ -4,8 +4,9 @@
 //
 //   web_reference SCENE OUT.ppm STEP...
 //   SCENE   face | lit-mesh | scoreboard (the examples examples/lit_mesh.cpp,
-//           examples/scoreboard.cpp) | lit-spheres | primitives (the test
-//           pages pages/lit_spheres.cpp, pages/primitives.cpp)
+//           examples/scoreboard.cpp) | lit-spheres | primitives | sketch-calls
+//           (the test pages pages/lit_spheres.cpp, pages/primitives.cpp,
+//           pages/sketch_calls.cpp)
 //   STEP    frames=N | press=X,Y | move=X,Y | release | key=C
 //
 // Events go to the viewer's own GLUT callbacks, so a move draws a frame as it
@@ -35,6 +36,7 @@ int litMeshExample(int argc, char** argv);
 int litSpheresScene(int argc, char** argv);
 int primitivesScene(int argc, char** argv);
 int scoreboardExample(int argc, char** argv);
+int sketchCallsScene(int argc, char** argv);
 
 // The frame loop's GLUT calls go to the GLUT stand-in: the buffer is the
 // window, no timer runs here.
@@ -82,7 +84,8 @@ bool step(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|primitives|scoreboard OUT.ppm STEP...\n", stderr);
+        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|primitives|scoreboard|sketch-calls OUT.ppm STEP...\n",
+                   stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
@@ -95,6 +98,8 @@ int main(int argc, char** argv) {
         primitivesScene(1, argv);
     } else if (std::strcmp(argv[1], "scoreboard") == 0) {
         scoreboardExample(1, argv);
+    } else if (std::strcmp(argv[1], "sketch-calls") == 0) {
+        sketchCallsScene(1, argv);
     } else {
         std::fprintf(stderr, "web_reference: unknown scene %s\n", argv[1]);
         return 2;

@@ -395,7 +395,22 @@ void uniformsChanging() {
     ++gl.uniformsVersion;
 }
 
+// A microtask runs once the current task (a timer, an event) has returned,
+// before the browser renders.
+EM_JS(void, quorvaneQueueDraw, (), { Promise.resolve().then(function() { _quorvaneDrawQueued(); }); });
+
+void drawSoon() {
+    if (gl.webgl.drawQueued) return;
+    gl.webgl.drawQueued = true;
+    quorvaneQueueDraw();
+}
+
 void finishDrawing() { flush(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvaneDrawQueued() {
+    gl.webgl.drawQueued = false;
+    if (!gl.primitive.open) flush();
+}
 
 void endFrame() {
     flush();

@@ -129,6 +129,7 @@ GLenum runMode(GLenum mode) {
 // Appends the indices of the run (a new one, or the last if it draws the same way).
 std::uint32_t* indicesFor(GLenum mode, bool lit, std::uint32_t space, std::uint32_t count) {
     Batch& b = gl.batch;
+    if (b.runs.empty()) drawSoon();
     if (b.runs.empty() || b.runs.back().mode != mode || b.runs.back().lit != lit || b.runs.back().space != space) {
         b.runs.push_back(Run{mode, lit, space, static_cast<std::uint32_t>(b.indices.size()), 0});
     }

@@ -191,6 +191,7 @@ struct WebglObjects {
     std::size_t current = SIZE_MAX;  // the program in use, in programs
     GLuint vertexBuffer = 0, indexBuffer = 0;
     long vertexBufferBytes = 0, indexBufferBytes = 0;
+    bool drawQueued = false;  // a microtask will draw the batch (drawSoon)
 };
 
 // What glVertexPointer and the others set (immediate.cpp).
@@ -265,6 +266,10 @@ void flush();
 // projection and the point size draw the batch first with flush; programs
 // get them again only when they differ.)
 void uniformsChanging();
+// The batch has its first primitive: it is drawn before the browser next
+// shows the page, whatever the program does (a GLUT program's own
+// glutSwapBuffers, which reaches no flush, say).
+void drawSoon();
 
 // lighting.cpp
 // The current colour changed outside glBegin ... glEnd, or a primitive ended
