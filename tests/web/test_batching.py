@@ -105,6 +105,14 @@ def test_heap_grows(request):
     assert middle[0] > middle[2] + 50, "the middle of the canvas is %s" % (middle,)
 
 
+def test_own_glut_program_draws(request):
+    """A GLUT program of its own, which calls glutSwapBuffers itself: what it
+    draws reaches the canvas (its triangle's orange in the middle)."""
+    _, _, errors, middle = run_page(request, "tests/own_glut.html", 5, 30)
+    assert errors == [], errors
+    assert middle[0] > 150 and middle[2] < 100, "the middle of the canvas is %s, not the triangle" % (middle,)
+
+
 @pytest.mark.parametrize("work_ms, slow", [(40, True), (0, False)])
 def test_slow_page_said(work_ms, slow, request):
     """With the checks, a page whose frames take 40 ms (16 frames a second at
