@@ -39,19 +39,18 @@ bool isRegular(const char* path, std::string& why) {
 
 }  // namespace
 
-bool readFile(const char* path, std::size_t limit, std::vector<unsigned char>& bytes, std::string& why) {
-    bytes.clear();
+std::FILE* openFile(const char* path, std::size_t limit, std::size_t& size, std::string& why) {
     if (path == nullptr || *path == '\0') {
         why = "no path was given";
-        return false;
+        return nullptr;
     }
     // Asked before opening, as opening a pipe waits for a writer; and again of
     // the file opened, so that what is read is what was checked.
-    if (!isRegular(path, why)) return false;
+    if (!isRegular(path, why)) return nullptr;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         why = errnoText(errno);
-        return false;
+        return nullptr;
     }
 #if defined(_WIN32)
     struct _stat64 status;
@@ -67,24 +66,39 @@ bool readFile(const char* path, std::size_t limit, std::vector<unsigned char>& b
     if (!regular) {
         why = folder ? "it is a folder" : known ? "it is not a regular file" : errnoText(errno);
         std::fclose(file);
-        return false;
+        return nullptr;
     }
-    const auto size = static_cast<unsigned long long>(status.st_size);
-    if (size > limit) {
-        why = "it is " + sizeText(size) + ", larger than the " + sizeText(limit) + " it may be";
+    const auto bytes = static_cast<unsigned long long>(status.st_size);
+    if (bytes > limit) {
+        why = "it is " + sizeText(bytes) + ", larger than the " + sizeText(limit) + " it may be";
         std::fclose(file);
-        return false;
+        return nullptr;
     }
-    bytes.resize(static_cast<std::size_t>(size));
-    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    size = static_cast<std::size_t>(bytes);
+    return file;
+}
+
+bool readRest(std::FILE* file, std::size_t size, std::vector<unsigned char>& bytes, std::string& why) {
+    const std::size_t had = bytes.size();
+    if (size > had) bytes.resize(size);
+    const std::size_t got = size > had ? std::fread(bytes.data() + had, 1, size - had, file) : 0;
     const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || got != bytes.size()) {
+    if (failed || had + got != size) {
         why = failed ? "it could not be read to its end" : "it became shorter while it was read";
         bytes.clear();
         return false;
     }
     return true;
+}
+
+bool readFile(const char* path, std::size_t limit, std::vector<unsigned char>& bytes, std::string& why) {
+    bytes.clear();
+    std::size_t size = 0;
+    std::FILE* file = openFile(path, limit, size, why);
+    if (file == nullptr) return false;
+    const bool read = readRest(file, size, bytes, why);
+    std::fclose(file);
+    return read;
 }
 
 void reportUnloadable(const char* call, const char* path, const std::string& why, const char* consequence) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace quorvane::detail {
 // ("there is no such file", "it is a folder", "it is larger than 256 MiB"),
 // when it cannot be read.
 bool readFile(const char* path, std::size_t limit, std::vector<unsigned char>& bytes, std::string& why);
+// The same in steps: the file opened (null, with why, when it cannot be),
+// its size in size; then the rest of it after the bytes already read.
+std::FILE* openFile(const char* path, std::size_t limit, std::size_t& size, std::string& why);
+bool readRest(std::FILE* file, std::size_t size, std::vector<unsigned char>& bytes, std::string& why);
 
 // The message of a file that could not be loaded, on stderr:
 // quorvane: CALL could not load "PATH": WHY; ...

@@ -24,7 +24,7 @@ namespace {
 
 // The mesh's vertices interleaved as OpenGL reads them: position, normal,
 // then the texture coordinate and the colour where the mesh has them.
-ModelArrays arraysOf(const TriangleMesh& mesh, const std::vector<Vector4>& normals) {
+ModelArrays arraysOf(TriangleMesh&& mesh, const std::vector<Vector4>& normals) {
     ModelArrays arrays;
     arrays.hasTexCoords = !mesh.texCoords.empty();
     arrays.hasColors = !mesh.colors.empty();
@@ -39,7 +39,7 @@ ModelArrays arraysOf(const TriangleMesh& mesh, const std::vector<Vector4>& norma
         if (arrays.hasTexCoords) *more++ = mesh.texCoords[i].x, *more++ = mesh.texCoords[i].y;
         if (arrays.hasColors) *more++ = mesh.colors[i].r, *more++ = mesh.colors[i].g, *more = mesh.colors[i].b;
     }
-    arrays.indices = mesh.indices;
+    arrays.indices = std::move(mesh.indices);
     return arrays;
 }
 
@@ -131,7 +131,8 @@ void drawSlot(ModelSlot& slot, GLuint texture) {
 
 }  // namespace
 
-Model keepModel(const TriangleMesh& mesh, const char* call, const char* path) {
+// The mesh kept as a model; its indices are moved into the model's arrays.
+Model keepModel(TriangleMesh&& mesh, const char* call, const char* path) {
     std::vector<Vector4> made;
     if (mesh.normals.empty()) made = sharedNormals(mesh);
     Model model;
@@ -140,10 +141,11 @@ Model keepModel(const TriangleMesh& mesh, const char* call, const char* path) {
         reportUnloadable(call, path, "too many models are kept at once (unload some)", "the model draws nothing");
         return Model{};
     }
-    slot->arrays = arraysOf(mesh, mesh.normals.empty() ? made : mesh.normals);
     model.vertexCount = static_cast<int>(std::min<std::size_t>(mesh.positions.size(), 0x7fffffff));
     model.triangleCount = static_cast<int>(std::min<std::size_t>(mesh.indices.size() / 3, 0x7fffffff));
     model.bounds = boundsOf(mesh.positions);
+    const std::vector<Vector4>& normals = mesh.normals.empty() ? made : mesh.normals;
+    slot->arrays = arraysOf(std::move(mesh), normals);
     return model;
 }
 
@@ -156,7 +158,7 @@ Model makeModel(const TriangleMesh& mesh) {
                      fault.c_str());
         return Model{};
     }
-    return detail::keepModel(mesh, "makeModel", "(a mesh)");
+    return detail::keepModel(TriangleMesh(mesh), "makeModel", "(a mesh)");
 }
 
 Model loadModel(const char* path) {
@@ -166,7 +168,7 @@ Model loadModel(const char* path) {
         detail::reportUnloadable("loadModel", path, why, "the model draws nothing");
         return Model{};
     }
-    return detail::keepModel(mesh, "loadModel", path);
+    return detail::keepModel(std::move(mesh), "loadModel", path);
 }
 
 void drawModel(const Model& model) {

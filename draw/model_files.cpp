@@ -32,23 +32,39 @@ void reportWarnings(const char* path, const std::string& warnings) {
 }  // namespace
 
 bool readModel(const char* path, TriangleMesh& mesh, std::string& why) {
-    std::vector<unsigned char> bytes;
-    if (!readFile(path, StlFileLimit, bytes, why)) return false;
-    if (modelFormat(path, bytes.data(), bytes.size()) == ModelFormat::Stl)
-        return parseStl(bytes.data(), bytes.size(), mesh, why);
-    if (bytes.size() > ObjFileLimit) {
-        why = "it is " + sizeText(bytes.size()) + ", larger than the " + sizeText(ObjFileLimit) +
+    std::size_t size = 0;
+    std::FILE* file = openFile(path, StlFileLimit, size, why);
+    if (file == nullptr) return false;
+    std::vector<unsigned char> head(size < FormatBytes ? size : FormatBytes);
+    head.resize(head.empty() ? 0 : std::fread(head.data(), 1, head.size(), file));
+    bool read;
+    if (modelFormat(path, head.data(), head.size(), size) == ModelFormat::Stl) {
+        read = readRest(file, size, head, why) && parseStl(head.data(), head.size(), mesh, why);
+    } else if (size > ObjFileLimit) {
+        why = "it is " + sizeText(size) + ", larger than the " + sizeText(ObjFileLimit) +
               " an OBJ file may be (reading one takes about ten times its size)";
-        return false;
+        read = false;
+    } else {
+        // Read as the reader goes: the first bytes again, then the rest.
+        std::size_t given = 0;
+        const TextSource text = [&](char* to, std::size_t most) {
+            std::size_t n = 0;
+            for (; n < most && given < head.size(); ++n) to[n] = static_cast<char>(head[given++]);
+            return n + (n < most ? std::fread(to + n, 1, most - n, file) : 0);
+        };
+        const std::string name = path;
+        MaterialSource materials;
+        materials.folder = name.substr(0, name.find_last_of("/\\") + 1);  // "" for a file in the working directory
+        std::string warnings;
+        read = parseObj(text, materials, mesh, why, warnings);
+        if (read && std::ferror(file) != 0) {
+            why = "it could not be read to its end";
+            read = false;
+        }
+        reportWarnings(path, warnings);
     }
-    std::vector<char> text(bytes.begin(), bytes.end());
-    bytes = {};
-    const std::string file = path;
-    MaterialSource materials;
-    materials.folder = file.substr(0, file.find_last_of("/\\") + 1);  // "" for a file in the working directory
-    std::string warnings;
-    const bool read = parseObj(text, materials, mesh, why, warnings);
-    reportWarnings(path, warnings);
+    std::fclose(file);
+    if (!read) mesh = TriangleMesh{};
     return read;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,19 @@ struct MaterialSource {
     const std::string* text = nullptr;     // if set, every material file is this text
 };
 
-// An OBJ file held in memory, its bytes changed as it is read (lines the
-// reader would only spend memory on are made comments). warnings: what the
-// reader noticed but got past (a material file missing, a face of fewer than
-// three corners), one line each.
-bool parseObj(std::vector<char>& text, const MaterialSource& materials, TriangleMesh& mesh, std::string& why,
+// An OBJ file's text, read by read(to, most), which fills to with at most
+// most bytes and says how many (0 at the end). Lines the reader would only
+// spend memory on are made comments as they pass. warnings: what the reader
+// noticed but got past (a material file missing, a face of fewer than three
+// corners), one line each.
+using TextSource = std::function<std::size_t(char* to, std::size_t most)>;
+bool parseObj(const TextSource& read, const MaterialSource& materials, TriangleMesh& mesh, std::string& why,
               std::string& warnings);
 
-// Which reader a file's bytes go to.
+// Which reader a file goes to, from its name, its first bytes (up to 1024)
+// and its size.
 enum class ModelFormat { Stl, Obj };
-ModelFormat modelFormat(const char* path, const unsigned char* data, std::size_t size);
+constexpr std::size_t FormatBytes = 1024;
+ModelFormat modelFormat(const char* path, const unsigned char* head, std::size_t headSize, std::size_t size);
 
 }  // namespace quorvane::detail

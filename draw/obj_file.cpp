@@ -54,6 +54,68 @@ bool lineIs(const char* at, const char* end, const char* word) {
     return static_cast<std::size_t>(end - at) > n && std::strncmp(at, word, n) == 0 && (at[n] == ' ' || at[n] == '\t');
 }
 
+// The OBJ text as the reader reads it, from a source read in pieces, each
+// piece cut after its last line's end, so that every line is looked at whole
+// before the reader sees it: a line the reader would spend memory on for
+// nothing here, or far more than its size, becomes a comment (subdivision
+// tags, "t", up to 8192 values each; skin weights, "vw", whose joint numbers
+// it converts from any float to int), and the groups ("g", "o") are counted:
+// past MaxGroups the text ends.
+class ObjLines : public std::streambuf {
+public:
+    explicit ObjLines(const TextSource& read) : read_(read), buffer_(std::size_t(1) << 16) {}
+    bool tooManyGroups() const { return tooManyGroups_; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (tooManyGroups_) return traits_type::eof();
+        // What was left of the last piece (a line not yet ended) to the front.
+        std::memmove(buffer_.data(), buffer_.data() + ready_, held_ - ready_);
+        held_ -= ready_;
+        ready_ = 0;
+        for (;;) {
+            if (held_ == buffer_.size()) buffer_.resize(2 * buffer_.size());  // a line longer than the buffer
+            const std::size_t got = ended_ ? 0 : read_(buffer_.data() + held_, buffer_.size() - held_);
+            ended_ = got == 0;
+            held_ += got;
+            std::size_t end = held_;
+            while (end > 0 && buffer_[end - 1] != '\n' && buffer_[end - 1] != '\r') --end;
+            if (end > 0 || ended_) {
+                ready_ = end > 0 && !ended_ ? end : held_;
+                break;
+            }
+        }
+        look(buffer_.data(), buffer_.data() + ready_);
+        if (ready_ == 0) return traits_type::eof();
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + ready_);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    void look(char* at, char* end) {
+        while (at < end) {
+            char* line = at;
+            while (line < end && (*line == ' ' || *line == '\t')) ++line;
+            char* lineEnd = line;
+            while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+            if (lineIs(line, lineEnd, "t") || lineIs(line, lineEnd, "vw")) {
+                *line = '#';
+            } else if ((lineIs(line, lineEnd, "g") || lineIs(line, lineEnd, "o")) && ++groups_ > MaxGroups) {
+                tooManyGroups_ = true;
+                ready_ = static_cast<std::size_t>(at - buffer_.data());  // the text ends before this line
+                return;
+            }
+            at = lineEnd < end ? lineEnd + 1 : end;
+        }
+    }
+
+    const TextSource& read_;
+    std::vector<char> buffer_;
+    std::size_t held_ = 0, ready_ = 0, groups_ = 0;
+    bool ended_ = false, tooManyGroups_ = false;
+};
+
 // Calls each(first character, end) for each line of text, its leading
 // blanks skipped; lines end as the reader ends them, at "\n", "\r" or both.
 template <typename Each>
@@ -320,35 +382,26 @@ bool toMesh(const obj::attrib_t& attrib, const std::vector<obj::shape_t>& shapes
 
 }  // namespace
 
-bool parseObj(std::vector<char>& text, const MaterialSource& source, TriangleMesh& mesh, std::string& why,
+bool parseObj(const TextSource& read, const MaterialSource& source, TriangleMesh& mesh, std::string& why,
               std::string& warnings) {
     mesh = TriangleMesh{};
-    // Lines the reader would spend memory on for nothing here, or far more
-    // than their size, become comments: subdivision tags ("t", up to 8192
-    // values each) and skin weights ("vw", whose joint numbers it converts
-    // from any float to int). The groups are counted.
-    std::size_t groups = 0;
-    forEachLine(text, [&](char* line, char* end) {
-        if (lineIs(line, end, "t") || lineIs(line, end, "vw")) *line = '#';
-        else if (lineIs(line, end, "g") || lineIs(line, end, "o")) ++groups;
-    });
-    if (groups > MaxGroups) {
-        why = "it has more than " + std::to_string(MaxGroups) + " groups (\"g\" and \"o\" lines)";
-        return false;
-    }
     obj::attrib_t attrib;
     std::vector<obj::shape_t> shapes;
     std::vector<obj::material_t> materials;
     std::string warn, err;
     MaterialFiles reader(source);
-    MemoryText memory(text.data(), text.size());
-    std::istream stream(&memory);
+    ObjLines lines(read);
+    std::istream stream(&lines);
     // Faces are cut into triangles here, after every index is checked: the
     // reader's own cutting reads positions through indices it has not checked.
-    const bool read = obj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &reader,
-                                   /*triangulate=*/false, /*default_vcols_fallback=*/false);
+    const bool parsed = obj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &reader,
+                                     /*triangulate=*/false, /*default_vcols_fallback=*/false);
     warnings = warn;
-    if (!read) {
+    if (lines.tooManyGroups()) {
+        why = "it has more than " + std::to_string(MaxGroups) + " groups (\"g\" and \"o\" lines)";
+        return false;
+    }
+    if (!parsed) {
         why = "it is not an OBJ file the reader understands: " + err.substr(0, err.find('\n'));
         return false;
     }

@@ -176,6 +176,7 @@ bool startsWithSolid(const unsigned char* data, std::size_t size) {
     return size - i == 5 || std::isspace(data[i + 5]);
 }
 
+// The size a binary file of its count of facets has (its first 84 bytes read).
 bool exactBinarySize(const unsigned char* data, std::size_t size) {
     if (size < 84) return false;
     const std::uint32_t count = std::uint32_t(data[80]) | std::uint32_t(data[81]) << 8 |
@@ -194,8 +195,8 @@ bool parseStl(const unsigned char* data, std::size_t size, TriangleMesh& mesh, s
     return ok;
 }
 
-ModelFormat modelFormat(const char* path, const unsigned char* data, std::size_t size) {
-    if (exactBinarySize(data, size) || startsWithSolid(data, size)) return ModelFormat::Stl;
+ModelFormat modelFormat(const char* path, const unsigned char* head, std::size_t headSize, std::size_t size) {
+    if ((headSize >= 84 && exactBinarySize(head, size)) || startsWithSolid(head, headSize)) return ModelFormat::Stl;
     const std::size_t length = path != nullptr ? std::strlen(path) : 0;
     if (length >= 4 && lowerEquals(std::string(path + length - 4), ".stl")) return ModelFormat::Stl;
     return ModelFormat::Obj;

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
-
 #include <quorvane/draw/model.h>
 
 #include "draw/mesh_data.h"
@@ -25,15 +23,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TriangleMesh mesh;
     std::string why;
     bool read;
-    if (detail::modelFormat("fuzz", data, size) == detail::ModelFormat::Stl) {
+    if (detail::modelFormat("fuzz", data, size < detail::FormatBytes ? size : detail::FormatBytes, size) ==
+        detail::ModelFormat::Stl) {
         read = detail::parseStl(data, size, mesh, why);
     } else {
         const auto* zero = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
         const std::size_t objSize = zero != nullptr ? static_cast<std::size_t>(zero - data) : size;
-        std::vector<char> text(data, data + objSize);
         const std::string mtl = zero != nullptr ? std::string(zero + 1, data + size) : std::string();
         detail::MaterialSource source;
         source.text = &mtl;
+        // The text in pieces of at most 7 bytes, so lines are cut across pieces.
+        std::size_t given = 0;
+        const detail::TextSource text = [&](char* to, std::size_t most) {
+            std::size_t n = 0;
+            for (; n < most && n < 7 && given < objSize; ++n) to[n] = static_cast<char>(data[given++]);
+            return n;
+        };
         std::string warnings;
         read = detail::parseObj(text, source, mesh, why, warnings);
     }
