@@ -61,7 +61,9 @@ bool readModel(const char* path, TriangleMesh& mesh, std::string& why) {
             why = "it could not be read to its end";
             read = false;
         }
-        reportWarnings(path, warnings);
+        // A model that could not be loaded is said once, with why; what the
+        // reader got past matters only in one that was.
+        if (read) reportWarnings(path, warnings);
     }
     std::fclose(file);
     if (!read) mesh = TriangleMesh{};

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -242,6 +243,8 @@ TEST_F(ModelFiles, FilesThatCannotBeUsedAreReportedAndDrawNothing) {
         EXPECT_NE(said.find("quorvane: loadModel could not load \"" + c.file + "\": "), std::string::npos) << said;
         EXPECT_NE(said.find(c.why), std::string::npos) << said;
         EXPECT_NE(said.find("; the model draws nothing\n"), std::string::npos) << said;
+        // Said once: not the reader's own words about the same fault besides.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     EXPECT_TRUE(quorvane::detail::content.models.empty());
 }
