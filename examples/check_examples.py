@@ -14,8 +14,10 @@ are checked headless only, over a few frames of one recording with scripted
 input, and must reject wrong pictures and the frames of a wrong input.
 With --page, PROGRAM is a program's web page (PAGE.html, built with
 emcmake): headless Chromium runs it for 300 ms of its own time and its
-canvas is checked.
+canvas is checked; for the globe and the lit model, 2 s (0.5 s) more and the
+canvas again, the two checked as two recorded frames.
 """
+import functools
 import math
 import os
 import subprocess
@@ -683,20 +685,27 @@ def unit(v):
     return tuple(c / n for c in v)
 
 
-SUN = unit((-1, 0.6, 0.8))  # towards the sun: the rays run along (1, -0.6, -0.8)
+TO_SUN = unit((-1, 0.6, 0.8))  # towards the sun: the rays run along (1, -0.6, -0.8)
 
 
+@functools.lru_cache(maxsize=1)
 def earth_map():
     from PIL import Image
     image = Image.open(os.path.join(EXAMPLES, 'earth.jpg')).convert('RGB')
     return image.width, image.height, image.load()
 
 
-def globe_samples(frame, step=12):
-    """(pixel, expected colour) for points of the globe's disc at frame."""
-    width, height, texels = earth_map()
-    turn = 2 * math.pi * seconds_at(frame) / GLOBE_DAY
-    samples = []
+def globe_turn(frame):
+    """The globe's turn about its axis at frame, in radians."""
+    return 2 * math.pi * seconds_at(frame) / GLOBE_DAY
+
+
+@functools.lru_cache(maxsize=1)
+def globe_points(step=12):
+    """(pixel, light's share, point on the untilted globe) for points of the
+    globe's disc: what does not depend on its turn."""
+    points = []
+    ca, sa = math.cos(-GLOBE_TILT), math.sin(-GLOBE_TILT)
     for py in range(240 - 180, 240 + 181, step):
         for px_ in range(320 - 180, 320 + 181, step):
             # The ray from the eye at (0, 0, 700) through the pixel's centre.
@@ -711,28 +720,37 @@ def globe_samples(frame, step=12):
             n = unit(p)
             if n[2] < 0.35:  # near the edge the picture's filtering spreads
                 continue
-            # Back through the globe's turn about Y and its tilt about Z.
-            ca, sa = math.cos(-GLOBE_TILT), math.sin(-GLOBE_TILT)
-            x, y, z = ca * p[0] - sa * p[1], sa * p[0] + ca * p[1], p[2]
-            cb, sb = math.cos(-turn), math.sin(-turn)
-            x, z = cb * x + sb * z, -sb * x + cb * z
-            u = 0.5 + math.atan2(x, z) / (2 * math.pi)
-            v = 0.5 + math.asin(max(-1.0, min(1.0, y / GLOBE_RADIUS))) / math.pi
-            texel = texels[min(width - 1, int(u * width)), min(height - 1, int((1 - v) * height))]
-            light = 0.2 + max(0.0, sum(a * b_ for a, b_ in zip(n, SUN)))
-            samples.append(((px_, py), tuple(min(255.0, c_ * light) for c_ in texel)))
+            light = 0.2 + max(0.0, sum(a * b_ for a, b_ in zip(n, TO_SUN)))
+            # Back through the globe's tilt about Z.
+            points.append(((px_, py), light, (ca * p[0] - sa * p[1], sa * p[0] + ca * p[1], p[2])))
+    return points
+
+
+def globe_samples(turn):
+    """(pixel, expected colour) for points of the globe's disc turned by turn."""
+    width, height, texels = earth_map()
+    cb, sb = math.cos(-turn), math.sin(-turn)
+    samples = []
+    for pixel, light, (x, y, z) in globe_points():
+        # Back through the globe's turn about Y.
+        x, z = cb * x + sb * z, -sb * x + cb * z
+        u = 0.5 + math.atan2(x, z) / (2 * math.pi)
+        v = 0.5 + math.asin(max(-1.0, min(1.0, y / GLOBE_RADIUS))) / math.pi
+        texel = texels[min(width - 1, int(u * width)), min(height - 1, int((1 - v) * height))]
+        samples.append((pixel, tuple(min(255.0, c_ * light) for c_ in texel)))
     return samples
 
 
-def globe_error(image, frame):
+def globe_error(image, turn):
+    """The median error of image's points of the globe turned by turn, and how many."""
     errors = sorted(sum(abs(a - b) for a, b in zip(image.pixel(*pixel), colour))
-                    for pixel, colour in globe_samples(frame))
+                    for pixel, colour in globe_samples(turn))
     return errors[len(errors) // 2], len(errors)
 
 
 def check_globe(frames):
     for frame, image in sorted(frames.items()):
-        error, count = globe_error(image, frame)
+        error, count = globe_error(image, globe_turn(frame))
         h.check(count > 300, 'frame %d: only %d points of the globe to compare' % (frame, count))
         h.check(error <= 12, 'frame %d: the globe is not the map turned to its time: the median point is %d off'
                 % (frame, error))
@@ -744,6 +762,30 @@ def wrong_globe(frames, record):
     yield {k: h.Picture.filled(image.width, image.height, (5, 5, 20)) for k in frames}
     yield swapped(frames)  # the map turned to other times
     yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}  # the map mirrored
+
+
+# In the browser the page runs on its own clock, so the globe's turn is not
+# known from a frame's number: the turn whose map fits best is found (every
+# 2 degrees, then every quarter), each picture must fit its best turn as the
+# desktop's frames fit theirs, and the two pictures, 2 s of the page's time
+# apart, must be a tenth of a day (36 degrees) apart.
+
+def best_globe_turn(image):
+    """(median error, turn in degrees) of the turn whose map fits image best."""
+    coarse = min((globe_error(image, math.radians(a))[0], a) for a in range(0, 360, 2))
+    return min((globe_error(image, math.radians(coarse[1] + q / 4))[0], coarse[1] + q / 4) for q in range(-8, 9))
+
+
+def check_globe_page(frames):
+    turns = []
+    for frame, image in sorted(frames.items()):
+        error, turn = best_globe_turn(image)
+        h.check(error <= 12, 'picture %d: no turn of the map fits the globe: the median point is %d off at best'
+                % (frame, error))
+        h.check(near(image.pixel(20, 20), (5, 5, 20)), 'picture %d: the sky is %s' % (frame, image.pixel(20, 20)))
+        turns.append(turn)
+    apart = (turns[1] - turns[0]) % 360
+    h.check(abs(apart - 36) <= 3, 'the globe turned %.2f degrees in 2 s, not 36' % apart)
 
 
 # lit_model: the rocket framed by its bounds (rocket.obj's own, read here):
@@ -845,6 +887,29 @@ def check_recorded(recorder, program, name):
     return 0
 
 
+# The recorded examples checked in the browser too: two pictures of the
+# page, some time of its own apart (ms), as frames 5 and 112. The rocket's
+# four fins look the same after a quarter turn (2 s), and from 1 s to 2 s on
+# its clock their lit sides face away (fewer red pixels than the check asks
+# for, which the recorded frames at 0.06 s and 2 s do not meet): 0.3 s and
+# 0.8 s, a sixteenth of a turn apart.
+PAGE_RECORDED = {
+    'globe': (check_globe_page, wrong_globe, 2000),
+    'lit_model': (check_lit_model, wrong_lit_model, 500),
+}
+
+
+def check_recorded_page(page, name):
+    check, wrong, apart = PAGE_RECORDED[name]
+    frames = page_canvases(page, [300, apart])
+    frames = {5: frames[0], 112: frames[1]}
+    check(frames)
+    for pictures_or_frames in wrong(frames, None):
+        h.expect_failure(check, pictures_or_frames)
+    print('ok   %s: two pictures of its page %g s apart as they should be; wrong ones rejected' % (name, apart / 1000))
+    return 0
+
+
 SCENES = {
     'shapes': (check_shapes, wrong_shapes, None, None),
     'lit_mesh': (check_lit_mesh, wrong_lit_mesh, lit_mesh_turns, lit_mesh_turns_headless),
@@ -864,21 +929,33 @@ def rejects_wrong_pictures(check, wrong, first):
         h.expect_failure(check, picture)
 
 
-def page_canvas(page):
-    """The canvas of the web page at path page after 300 ms of its own time."""
+def page_canvases(page, budgets):
+    """The canvas of the web page at path page after each budget (ms) of its
+    own time in turn."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'web'))
     import browser
     folder = os.path.dirname(page)
+    canvases = []
     with browser.Server(folder) as server, browser.Browser() as chromium:
-        chromium.open(server.url + os.path.basename(page), 300)
-        picture = chromium.canvas_picture()
+        chromium.open(server.url + os.path.basename(page), budgets[0])
+        canvases.append(chromium.canvas_picture())
+        for budget in budgets[1:]:
+            chromium.advance(budget)
+            canvases.append(chromium.canvas_picture())
         h.check(not chromium.errors, 'errors in the page\'s console: %s' % chromium.errors)
-    return picture
+    return canvases
+
+
+def page_canvas(page):
+    """The canvas of the web page at path page after 300 ms of its own time."""
+    return page_canvases(page, [300])[0]
 
 
 def main(argv):
     if len(argv) == 4 and argv[3] == '--page':
         page, name = os.path.abspath(argv[1]), argv[2]
+        if name in PAGE_RECORDED:
+            return check_recorded_page(page, name)
         check, wrong = SCENES[name][:2]
         first = page_canvas(page)
         check(first)
