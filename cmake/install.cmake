@@ -74,7 +74,7 @@ install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE
 # makes targets of them (scripts/windows.sh builds them).
 if(QUORVANE_WINDOWS_DEPS)
   install(FILES ${QUORVANE_WINDOWS_DEPS}/lib/libglut.a ${QUORVANE_WINDOWS_DEPS}/lib/libpng16.a
-                ${QUORVANE_WINDOWS_DEPS}/lib/libz.a DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+                ${QUORVANE_WINDOWS_DEPS}/lib/libjpeg.a ${QUORVANE_WINDOWS_DEPS}/lib/libz.a DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
   install(DIRECTORY ${QUORVANE_WINDOWS_DEPS}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
           COMPONENT dev PATTERN libpng16 EXCLUDE)  # the same headers again, under libpng's versioned name
   install(DIRECTORY ${QUORVANE_WINDOWS_DEPS}/licenses/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/third-party COMPONENT dev)

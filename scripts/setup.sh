@@ -44,10 +44,10 @@ web_packages=(
   cmake make python3 python3-selenium chromium-driver python3-websocket python3-pil emscripten chromium
 )
 # The Windows build (scripts/windows.sh): Debian's MinGW-w64 cross compiler,
-# and dpkg-dev for apt-get source (freeglut, libpng and zlib are built for
+# and dpkg-dev for apt-get source (freeglut, libpng, libjpeg and zlib are built for
 # Windows from Debian's source packages).
 windows_packages=(
-  cmake make g++-mingw-w64-x86-64 dpkg-dev
+  cmake make g++-mingw-w64-x86-64 dpkg-dev libtinyobjloader-dev  # its header, compiled into the toolkit
 )
 # Its tests: GoogleTest's sources for the call-level tests built for Windows,
 # Ninja and pkg-config for the guide's commands, 64-bit wine with the X

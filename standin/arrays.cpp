@@ -302,3 +302,24 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices
         drawnArrays.push_back(std::move(drawn));
     }
 }
+
+#if defined(_WIN32)
+// Windows' OpenGL exports only 1.1: the calls past it are looked up by name,
+// as a driver answers, here the stand-in's own.
+PROC WINAPI wglGetProcAddress(LPCSTR name) {
+    // Through void (*)(), the one function type any other is cast to without a warning.
+    const auto proc = [](auto call) { return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(call)); };
+    const struct {
+        const char* name;
+        PROC call;
+    } calls[] = {
+        {"glGenBuffers", proc(glGenBuffers)},
+        {"glDeleteBuffers", proc(glDeleteBuffers)},
+        {"glBindBuffer", proc(glBindBuffer)},
+        {"glBufferData", proc(glBufferData)},
+    };
+    for (const auto& c : calls)
+        if (std::strcmp(c.name, name) == 0) return c.call;
+    return nullptr;
+}
+#endif

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,19 @@ protected:
     void SetUp() override {
         quorvane::detail::resetViewer();
         resetStandIn();
-        char pattern[] = "/tmp/quorvane-content-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-content-XXXXXX").string();
+#if defined(_WIN32)
+        ASSERT_EQ(_mktemp_s(pattern.data(), pattern.size() + 1), 0);
+        ASSERT_TRUE(std::filesystem::create_directory(pattern));
+#else
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+#endif
         folder_ = pattern;
     }
     void TearDown() override {
-        const std::string command = "rm -rf '" + folder_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+        EXPECT_FALSE(error) << error.message();
     }
 
     std::string path(const std::string& name) const { return folder_ + "/" + name; }

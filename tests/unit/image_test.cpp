@@ -9,7 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -275,16 +275,13 @@ TEST_F(Images, FilesThatCannotBeUsedAreReportedAndDrawNothing) {
     huge[sof + 5] = char(0xfd), huge[sof + 6] = char(0xe8), huge[sof + 7] = char(0xfd), huge[sof + 8] = char(0xe8);
     std::string claims = jpeg;  // 8000 x 8000: within the limit, and far more than 1 KiB holds
     claims[sof + 5] = char(0x1f), claims[sof + 6] = char(0x40), claims[sof + 7] = char(0x1f), claims[sof + 8] = char(0x40);
-    mkdir(path("folder.png").c_str(), 0700);
-    mkfifo(path("pipe.png").c_str(), 0600);
+    std::filesystem::create_directory(path("folder.png"));
     struct Case {
         std::string file, why;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {path("missing.png"), "there is no such file"},
         {path("folder.png"), "it is a folder"},
-        {path("pipe.png"), "it is not a regular file"},
-        {"/dev/zero", "it is not a regular file"},
         {write("empty.png", ""), "the file is empty"},
         {write("text.png", "just some text\n"), "it is neither a PNG nor a JPEG file"},
         {write("short.png", png.substr(0, png.size() - 20)), "its pixels could not be read"},
@@ -295,6 +292,12 @@ TEST_F(Images, FilesThatCannotBeUsedAreReportedAndDrawNothing) {
         {write("huge.jpg", huge), "its picture is 65000 x 65000 pixels, more than"},
         {write("claims.jpg", claims), "it claims a picture of 8000 x 8000 pixels, which its"},
     };
+#if !defined(_WIN32)
+    // A named pipe, which would keep a reader waiting, and a device without end.
+    mkfifo(path("pipe.png").c_str(), 0600);
+    cases.push_back({path("pipe.png"), "it is not a regular file"});
+    cases.push_back({"/dev/zero", "it is not a regular file"});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testing::internal::CaptureStderr();

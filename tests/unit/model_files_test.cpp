@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-bool near(Vector4 n, float x, float y, float z) {
+bool normalNear(Vector4 n, float x, float y, float z) {
     return std::fabs(n.x - x) < 1e-6f && std::fabs(n.y - y) < 1e-6f && std::fabs(n.z - z) < 1e-6f;
 }
 
@@ -93,7 +94,7 @@ TEST_F(ModelFiles, FacesInASmoothingGroupShareTheirNormalsAtSharedCorners) {
         // group, which spans materials).
         const Point3 v = p.vertices[k];
         const float s = 1 / std::sqrt(3.0f);
-        EXPECT_TRUE(near(p.normals[k], v.x > 0.5f ? s : -s, v.y > 0.5f ? s : -s, v.z > 0.5f ? s : -s))
+        EXPECT_TRUE(normalNear(p.normals[k], v.x > 0.5f ? s : -s, v.y > 0.5f ? s : -s, v.z > 0.5f ? s : -s))
             << "corner " << k << " at (" << v.x << ", " << v.y << ", " << v.z << ")";
     }
 }
@@ -106,7 +107,7 @@ TEST_F(ModelFiles, AFilesOwnNormalsTextureCoordinatesAndRelativeIndices) {
         SCOPED_TRACE(face);
         const Primitive p = drawn(load(write("t.obj", obj + face)));
         ASSERT_EQ(p.vertices.size(), 3u);
-        EXPECT_TRUE(near(p.normals[2], 1, 0, 0)) << "the file's normal, as it is";
+        EXPECT_TRUE(normalNear(p.normals[2], 1, 0, 0)) << "the file's normal, as it is";
         resetStandIn();
         const Image picture = loadImage(writePng("p.png", 1, 1, {Rgba{1, 2, 3, 255}}).c_str());
         drawModel(load(path("t.obj")), picture);
@@ -127,7 +128,7 @@ TEST_F(ModelFiles, FacesOfMoreCornersAreCutIntoFans) {
     for (std::size_t k = 0; k < 12; ++k) {
         EXPECT_EQ(p.vertices[k].x, fan[k][0]) << k;
         EXPECT_EQ(p.vertices[k].y, fan[k][1]) << k;
-        EXPECT_TRUE(near(p.normals[k], 0, 0, 1));
+        EXPECT_TRUE(normalNear(p.normals[k], 0, 0, 1));
     }
 }
 
@@ -184,34 +185,27 @@ TEST_F(ModelFiles, StlFilesBinaryAndAsciiGiveTheSameFacets) {
         EXPECT_EQ(model.vertexCount, 12);
         const Primitive p = drawn(model);
         ASSERT_EQ(p.vertices.size(), 12u);
-        EXPECT_TRUE(near(p.normals[0], 0, 0, -1));
-        EXPECT_TRUE(near(p.normals[3], 0, -1, 0));
-        EXPECT_TRUE(near(p.normals[6], -1, 0, 0));
+        EXPECT_TRUE(normalNear(p.normals[0], 0, 0, -1));
+        EXPECT_TRUE(normalNear(p.normals[3], 0, -1, 0));
+        EXPECT_TRUE(normalNear(p.normals[6], -1, 0, 0));
         const float s = 1 / std::sqrt(3.0f);
-        EXPECT_TRUE(near(p.normals[9], s, s, s));
+        EXPECT_TRUE(normalNear(p.normals[9], s, s, s));
         EXPECT_EQ(p.vertices[9].x, 1);
         EXPECT_EQ(p.vertices[10].y, 1);
     }
 }
 
 TEST_F(ModelFiles, FilesThatCannotBeUsedAreReportedAndDrawNothing) {
-    mkdir(path("folder.obj").c_str(), 0700);
-    mkfifo(path("pipe.obj").c_str(), 0600);
-    // A file far larger than any limit, without the disk for it.
-    const std::string huge = path("huge.stl");
-    write("huge.stl", "");
-    ASSERT_EQ(truncate(huge.c_str(), (2ll << 30) + 7), 0);
+    std::filesystem::create_directory(path("folder.obj"));
     std::string nan = stlBinary(Tetrahedron);
     const float notANumber = NAN;
     std::memcpy(&nan[84 + 50 * 2 + 12 + 4], &notANumber, sizeof notANumber);
     struct Case {
         std::string file, why;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {path("missing.obj"), "there is no such file"},
         {path("folder.obj"), "it is a folder"},
-        {path("pipe.obj"), "it is not a regular file"},
-        {huge, "it is 2.0 GiB, larger than the 1 GiB it may be"},
         {write("empty.obj", ""), "it holds no faces of three corners or more: it is not an OBJ file, or an empty one"},
         {write("text.obj", "hello\nthis is not a model\n"), "it holds no faces"},
         {write("lines.obj", "v 0 0 0\nv 1 0 0\nf 1 2\n"), "it holds no faces of three corners or more"},
@@ -233,6 +227,15 @@ TEST_F(ModelFiles, FilesThatCannotBeUsedAreReportedAndDrawNothing) {
         {write("word.stl", "solid x\nfacet normal 0 0 one\n"), "\"one\" is not a number (line 2)"},
         {write("inf.stl", "solid x\nfacet normal 0 0 1\nouter loop\nvertex inf 0 0\n"), "it has a NaN or infinite number"},
     };
+#if !defined(_WIN32)
+    // A named pipe, which would keep a reader waiting; and a file far larger
+    // than any limit, without the disk for it (sparse).
+    mkfifo(path("pipe.obj").c_str(), 0600);
+    cases.push_back({path("pipe.obj"), "it is not a regular file"});
+    const std::string huge = write("huge.stl", "");
+    ASSERT_EQ(truncate(huge.c_str(), (2ll << 30) + 7), 0);
+    cases.push_back({huge, "it is 2.0 GiB, larger than the 1 GiB it may be"});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string said;
