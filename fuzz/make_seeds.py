@@ -100,6 +100,8 @@ SEEDS = {
         "order": b"4 key a\n2 key b\n",
         "cr-only": b"2 key a\r3 key b\r",
         "nul": b"1\x00zzz key a\n",
+        "wheel": b"2 wheel 3 320 240\n3 wheel -1\n4 wheel -10000 -32768 32767\n",
+        "wheel-near-misses": b"2 wheel 0\n3 wheel 10001\n4 wheel 1 5\n5 wheel +2 1 1\n6 wheel 1 1 1 1\n",
     },
     # Command lines, one argument after another, each ended by a zero byte.
     "options": {

@@ -17,6 +17,8 @@
 //     as separate lines or triangles, every corner in that colour.
 //   - Every form of glVertex, glColor and glNormal that GL has (the emulation
 //     has only some, and none in double) comes here.
+//   - glGetFloatv(GL_CURRENT_COLOR), which the emulation does not answer, is
+//     answered with the colour kept here.
 // Reached through the linker's --wrap: the program's objects call the
 // __wrap_ functions, and __real_ names the emulation's own.
 #include <GL/gl.h>
@@ -34,6 +36,7 @@ void __real_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void __real_glEnable(GLenum cap);
 void __real_glDisable(GLenum cap);
 GLboolean __real_glIsEnabled(GLenum cap);
+void __real_glGetFloatv(GLenum name, GLfloat* values);
 }
 
 namespace {
@@ -205,6 +208,11 @@ void __wrap_glDisable(GLenum cap) {
 GLboolean __wrap_glIsEnabled(GLenum cap) {
     const int kept = quorvane_web::lightingCapability(cap);
     return kept >= 0 ? static_cast<GLboolean>(kept) : __real_glIsEnabled(cap);
+}
+
+void __wrap_glGetFloatv(GLenum name, GLfloat* values) {
+    if (name != GL_CURRENT_COLOR) return __real_glGetFloatv(name, values);
+    for (int i = 0; i < 4; ++i) values[i] = currentColor[i];
 }
 
 }  // extern "C"

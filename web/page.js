@@ -45,10 +45,10 @@ mergeInto(LibraryManager.library, {
   //     has the focus; then the keys that would scroll the page do not.
   //   - Keys held when the focus leaves count as released: the program gets
   //     their key-up callbacks.
-  quorvaneAdaptInput__deps: ['$GLUT'],
+  quorvaneAdaptInput__deps: ['$GLUT', '$Browser'],
   quorvaneAdaptInput: function() {
     var canvas = Module['canvas'];
-    var press = GLUT.onMouseButtonDown, release = GLUT.onMouseButtonUp, wheel = GLUT.onMouseWheel;
+    var press = GLUT.onMouseButtonDown, release = GLUT.onMouseButtonUp;
     var keyDown = GLUT.onKeydown, keyUp = GLUT.onKeyup;
     var held = {};  // keyCode -> what its keydown said
     // Space, Page Up/Down, End, Home and the arrows.
@@ -62,9 +62,34 @@ mergeInto(LibraryManager.library, {
     GLUT.onMouseButtonUp = function(event) {
       if (GLUT.buttons & (1 << event.button)) release(event);
     };
-    GLUT.onMouseWheel = function(event) {
-      if (event.target === canvas) wheel(event);
-    };
+    // The wheel over the canvas, added up into whole steps as a desktop's
+    // wheel gives them (a notch: 120 of wheelDelta, 3 lines, 100 pixels), so
+    // a touchpad's many small turns make steps only as they add up; GLUT's
+    // own handler made a step of every event. Each step goes to the
+    // program's wheel callback (platform.cpp), or to its mouse callback as a
+    // press and a release of button 3 (away from the user) or 4, as freeglut
+    // gives them. The page does not scroll under the canvas meanwhile.
+    GLUT.onMouseWheel = function(event) {};
+    var turned = 0;  // steps not yet whole, away from the user positive
+    canvas.addEventListener('wheel', function(event) {
+      event.preventDefault();
+      Browser.calculateMouseEvent(event);
+      if (event.wheelDelta) turned += event.wheelDelta / 120;
+      else if (event.deltaMode === 1) turned -= event.deltaY / 3;
+      else if (event.deltaMode === 2) turned -= event.deltaY;
+      else turned -= event.deltaY / 100;
+      while (turned >= 1 || turned <= -1) {
+        var direction = turned > 0 ? 1 : -1;
+        turned -= direction;
+        if (_quorvaneHasWheelCallback()) {
+          _quorvaneWheelStep(direction);
+        } else if (GLUT.mouseFunc) {
+          var button = direction > 0 ? 3 : 4;
+          {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, 0, Browser.mouseX, Browser.mouseY);
+          {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, 1, Browser.mouseX, Browser.mouseY);
+        }
+      }
+    }, {passive: false});
     GLUT.onKeydown = function(event) {
       if (document.activeElement !== canvas) return;
       if (event.keyCode in scrollKeys) event.preventDefault();
@@ -105,6 +130,8 @@ mergeInto(LibraryManager.library, {
   __real_glDisable__sig: 'vi',
   __real_glIsEnabled: 'glIsEnabled',
   __real_glIsEnabled__sig: 'ii',
+  __real_glGetFloatv: 'glGetFloatv',
+  __real_glGetFloatv__sig: 'vii',
   // (The emulation declares these two with no parameters: called, not aliased.)
   __real_glTexGeni__deps: ['glTexGeni'],
   __real_glTexGeni__sig: 'viii',

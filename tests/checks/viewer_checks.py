@@ -26,7 +26,8 @@ DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "doc
 # What each mistake scene must make the viewer say: a part of the message,
 # the section of docs/toolkit.md it points to, and the kind counted at exit.
 EXPECTED = {
-    "lighting": ("your scene left GL_LIGHTING enabled, so the axes drawn after it are lit too and come out black",
+    "lighting": ("your scene left GL_LIGHTING enabled, so the axes drawn after it are lit too and come out black. "
+                 "Call lightsOff() (or glDisable(GL_LIGHTING)) before your scene returns.",
                  "a-capability-left-enabled", "GL_LIGHTING left enabled after the scene"),
     "depth_test": ("your scene left GL_DEPTH_TEST enabled", "a-capability-left-enabled",
                    "GL_DEPTH_TEST left enabled after the scene"),
