@@ -63,18 +63,21 @@ mergeInto(LibraryManager.library, {
       if (GLUT.buttons & (1 << event.button)) release(event);
     };
     // The wheel over the canvas, added up into whole steps as a desktop's
-    // wheel gives them (a notch: 120 of wheelDelta, 3 lines, 100 pixels), so
-    // a touchpad's many small turns make steps only as they add up; GLUT's
-    // own handler made a step of every event. Each step goes to the
-    // program's wheel callback (platform.cpp), or to its mouse callback as a
-    // press and a release of button 3 (away from the user) or 4, as freeglut
-    // gives them. The page does not scroll under the canvas meanwhile.
+    // wheel gives them, so a touchpad's many small turns make steps only as
+    // they add up (GLUT's own handler made a step of every event). A notch
+    // is 120 of the browser's wheelDelta, which Chromium gives a mouse's
+    // notch on every system, believed where it runs the way deltaY does (a
+    // page's own events have it the other way); else 3 lines or 100 pixels
+    // of deltaY. Each step goes to the program's wheel callback
+    // (platform.cpp), or to its mouse callback as a press and a release of
+    // button 3 (away from the user) or 4, as freeglut gives them. The page
+    // does not scroll under the canvas meanwhile.
     GLUT.onMouseWheel = function(event) {};
     var turned = 0;  // steps not yet whole, away from the user positive
     canvas.addEventListener('wheel', function(event) {
       event.preventDefault();
       Browser.calculateMouseEvent(event);
-      if (event.wheelDelta) turned += event.wheelDelta / 120;
+      if (event.wheelDelta && (event.wheelDelta > 0) === (event.deltaY < 0)) turned += event.wheelDelta / 120;
       else if (event.deltaMode === 1) turned -= event.deltaY / 3;
       else if (event.deltaMode === 2) turned -= event.deltaY;
       else turned -= event.deltaY / 100;

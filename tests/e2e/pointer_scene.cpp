@@ -10,9 +10,10 @@
 //   ray X Y OX OY OZ DX DY DZ   on the key r: the pointer's pixel, and its ray
 //   hit X Y Z | hit none     on r too: where the ray meets the plane z = 0
 //   frame N                  every 50th frame
-// It draws a grid in the plane z = 0 (lines every 50 units) and, in the
-// overlay, a magenta point on the pixel under the pointer and, in the top
-// left corner, the clicks so far as a row of small squares.
+// It draws a grid in the plane z = 0 (lines every 50 units, the upright ones
+// in the lower half, after the overlay, in the colour it put back) and, in the overlay, a
+// magenta point on the pixel under the pointer and, in the top left corner,
+// the clicks so far as a row of small squares.
 #include <cstdio>
 
 #include <quorvane/quorvane.h>
@@ -62,10 +63,7 @@ void scene() {
     std::fflush(stdout);
 
     setColor(colors::SlateGray);
-    for (int i = -6; i <= 6; ++i) {
-        drawLine2D(-300, 50.0f * i, 300, 50.0f * i);
-        drawLine2D(50.0f * i, -300, 50.0f * i, 300);
-    }
+    for (int i = -6; i <= 6; ++i) drawLine2D(-300, 50.0f * i, 300, 50.0f * i);
 
     beginOverlay();
     const Point2 p = mousePosition();
@@ -75,6 +73,10 @@ void scene() {
     for (int i = 0; i < clicks && i < 40; ++i)
         fillRectangle(left + 12.0f * i, top, left + 12.0f * i + 8, top - 8, colors::DarkGreen);
     endOverlay();
+
+    // In the colour the overlay found current, which it puts back (in the
+    // lower half, clear of the overlay's squares).
+    for (int i = -6; i <= 6; ++i) drawLine2D(50.0f * i, -300, 50.0f * i, 0);
 }
 
 }  // namespace

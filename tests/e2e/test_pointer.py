@@ -107,6 +107,20 @@ def recorded(recorder, binary, script, shots=(), frames=60):
         return printed, {k: xsession.pictures.read("%s/frame-%d.png" % (folder, k)) for k in shots}
 
 
+SLATE_GRAY = (112, 128, 144)
+
+
+def check_upright_lines(image, eye_z, what):
+    """The grid's upright lines, drawn after the overlay in the colour it put
+    back: slate grey crossing the row halfway between two level lines, one
+    for each line in view."""
+    y = int(pixel_of((0, -25, 0), eye_z)[1])
+    in_view = sum(1 for i in range(-6, 7) if 0 <= pixel_of((50 * i, 0, 0), eye_z)[0] < image.width)
+    found = sum(1 for x in range(image.width) if xsession.near(image.pixel(x, y), SLATE_GRAY, 2))
+    h.check(in_view >= 9 and found >= in_view, "%s: %d pixels of the upright lines in row %d, not one for each of %d"
+            % (what, found, y, in_view))
+
+
 def test_the_wheel_clicks_and_the_pointer(binary, request):
     with Scene(binary) as s:
         h.check(s.lines("size") == ["size 640 480"], "sizes printed: %s" % s.lines("size"))
@@ -154,6 +168,7 @@ def test_the_wheel_clicks_and_the_pointer(binary, request):
         h.check(not any(xsession.near(c, MAGENTA, 0) for c in around), "the point is more than a pixel: %s" % around)
         # Negative control of the picture check: one pixel off is told apart.
         h.check(not xsession.near(image.pixel(501, 100), MAGENTA, 0), "negative control: 501, 100 is magenta too")
+        check_upright_lines(image, distance_after(2), "under X")
         # A left press and release 2 pixels apart is a click too, and a drag
         # is none (both turn the camera a little, so they come last).
         s.xdotool("mousedown", "1", "mousemove_relative", "2", "0", "mouseup", "1")
@@ -186,5 +201,6 @@ def test_recorded_off_screen(binary, recorder):
     for frame, (px, py) in ((31, (500, 100)), (45, (100, 100))):
         image = shots[frame]
         h.check(xsession.near(image.pixel(px, py), MAGENTA, 0), "frame %d: no point under the pointer" % frame)
+        check_upright_lines(image, distance_after(2), "frame %d" % frame)
         squares = [x for x in range(640) if xsession.near(image.pixel(x, 13), (0, 100, 0), 0)]
         h.check(len(squares) == 2 * 8, "frame %d: %d pixels of click squares, not two squares of 8" % (frame, len(squares)))
