@@ -165,7 +165,7 @@ Vec project(Vec p, double fov, double aspect, Vec eye, Vec target, Vec up, int w
     const Vec f = unit(sub(target, eye)), s = unit(cross(f, up)), u = cross(s, f);
     const Vec q = sub(p, eye);
     const Vec view{dot(s, q), dot(u, q), -dot(f, q)};  // eye coordinates
-    const double g = 1 / std::tan(fov * M_PI / 360);
+    const double g = 1 / std::tan(fov * 3.14159265358979323846 / 360);
     const double w = -view.z;  // the near and far planes change only z
     return Vec{(g / aspect * view.x / w + 1) / 2 * width, (g * view.y / w + 1) / 2 * height, 0};
 }
