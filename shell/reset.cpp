@@ -3,6 +3,7 @@
 
 #include "draw/checks.h"
 #include "draw/content_state.h"
+#include "draw/overlay_state.h"
 #include "draw/random_state.h"
 #include "scene/bounce_state.h"
 #include "shell/state.h"
@@ -14,6 +15,7 @@ void resetViewer() {
     bounce = BounceState{};
     randomGenerator = DefaultRandomState;
     content = ContentState{};
+    drawingInOverlay = false;
     TOOLKIT_CHECK(resetMistakes());
 }
 
