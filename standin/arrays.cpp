@@ -94,22 +94,6 @@ const GLubyte* glGetString(GLenum name) {
     return reinterpret_cast<const GLubyte*>("stand-in");
 }
 
-void glGetFloatv(GLenum name, GLfloat* values) {
-    if (glState.inPrimitive) return violation("glGetFloatv inside a primitive");
-    if (name == GL_CURRENT_COLOR) std::memcpy(values, glState.color, sizeof glState.color);
-    else violation("glGetFloatv of a value the stand-in does not model");
-}
-
-void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    ++glCounts.colors;
-    glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = a;
-    if (glMode == GlMode::Trace) {
-        glTrace.word(7);
-        for (float v : {r, g, b, a}) glTrace.real(v);
-    }
-    if (glMode == GlMode::Record) recordCall("glColor4f", {r, g, b, a});
-}
-
 void glTexCoord2f(GLfloat s, GLfloat t) {
     ++glCounts.others;
     if (glMode == GlMode::Trace) glTrace.texCoord(s, t);

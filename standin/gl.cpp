@@ -46,7 +46,6 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     if (glMode == GlMode::Record) recordCall("glVertex3f", {x, y, z});
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = 1;
     ++glCounts.colors;
     glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = 1;
     if (glMode == GlMode::Trace) glTrace.color(r, g, b);

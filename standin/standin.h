@@ -179,7 +179,6 @@ struct GlState {
     std::string version = "2.1 stand-in";
     std::string extensions;
     int maxTextureSize = 4096;
-    float color[4] = {1, 1, 1, 1};         // the current colour (glColor3f, glColor4f)
     // Textures (standin/arrays.cpp): by name; the one bound to GL_TEXTURE_2D.
     std::vector<std::pair<unsigned, StandInTexture>> textures;
     unsigned boundTexture = 0;
