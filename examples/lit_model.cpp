@@ -24,6 +24,7 @@ void drawBounds(const Bounds3& b) {
 }
 
 void drawRocket() {
+    if (rocket.id == 0) return;  // not loaded (stderr said why): nothing to frame
     const float turn = 2 * Pi * static_cast<float>(elapsedSeconds()) / 8;
     const Point3 centre = boundsCentre(rocket.bounds);
     const float size = 220 / boundsRadius(rocket.bounds);
