@@ -71,7 +71,7 @@ Normal triangleNormal(Point3 a, Point3 b, Point3 c) {
 
 Vector4 unitNormal(Normal n) {
     // Scaled first by its largest part, so that no square overflows.
-    const double largest = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+    const double largest = std::max(std::max(std::fabs(n.x), std::fabs(n.y)), std::fabs(n.z));
     if (!(largest > 0) || !std::isfinite(largest)) return Vector4{0, 0, 0, 1};
     const double x = n.x / largest, y = n.y / largest, z = n.z / largest;
     const double length = std::sqrt(x * x + y * y + z * z);
