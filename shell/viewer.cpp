@@ -26,7 +26,8 @@ using detail::viewer;
 // Start-up up to the callbacks: the window as options say, then the timer.
 void openWindow(int& argc, char** argv, const ViewerOptions& options) {
     platform().openWindow(&argc, argv,
-                          {options.width, options.height, options.title, options.depthTest, viewer.view.orbit});
+                          {options.width, options.height, options.title, options.depthTest || viewer.host.depthBuffer,
+                           viewer.view.orbit});
     viewer.input.windowOpen = true;
     glClearColor(options.background.r, options.background.g, options.background.b, 0.0f);
     glViewport(0, 0, options.width, options.height);
@@ -43,6 +44,10 @@ void openWindow(int& argc, char** argv, const ViewerOptions& options) {
 }  // namespace
 
 int startViewer(int argc, char** argv, void (*drawScene)()) {
+    if (viewer.host.takeScene != nullptr) {
+        viewer.host.takeScene(drawScene, nullptr);
+        return 0;
+    }
     if (drawScene == nullptr) {
         refuse("startViewer was given no scene (drawScene is null); "
                "pass the function that draws your scene, as in startViewer(argc, argv, drawMyScene)");
@@ -56,6 +61,10 @@ int startViewer(int argc, char** argv, void (*drawScene)()) {
 int startViewer(int argc, char** argv) { return startViewer(argc, argv, drawBouncingFace); }
 
 int startViewer(int argc, char** argv, void (*drawScene)(), const ViewerOptions& options) {
+    if (viewer.host.takeScene != nullptr) {
+        viewer.host.takeScene(drawScene, &options);
+        return 0;
+    }
     if (drawScene == nullptr) {
         refuse("startViewer was given no scene (drawScene is null); "
                "pass the function that draws your scene, as in startViewer(argc, argv, drawMyScene, options)");
