@@ -30,6 +30,7 @@ struct Carry {
     float elevation = 0, azimuth = 0;
     long frameNumber = 0;
     int elapsedMs = 0;
+    int builds = 0;  // so that the next process names its builds anew
 };
 
 // ---- builds (build.cpp)

@@ -1,5 +1,9 @@
 #include "live/overlay.h"
 
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <quorvane/gl.h>
 
 #include <quorvane/draw/draw.h>
@@ -92,15 +96,50 @@ std::vector<std::string> wrapped(const std::string& text, float width) {
 
 }  // namespace
 
+namespace {
+
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A channel of an X pixel as 8 bits, from its mask.
+unsigned char channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long value = (pixel & mask) >> shift, most = mask >> shift;
+    return static_cast<unsigned char>(value * 255 / most);
+}
+
+}  // namespace
+
 void captureStill(Still& still, int width, int height) {
+    still.valid = false;
     still.width = width;
     still.height = height;
     still.pixels.assign(static_cast<std::size_t>(width) * height * 3, 0);
-    glPushAttrib(GL_PIXEL_MODE_BIT);
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, still.pixels.data());
-    glPopAttrib();
+    // The window's pixels as X shows them: OpenGL's front buffer of a
+    // double-buffered window cannot be read back everywhere (Mesa under
+    // Xvfb gives black). An error (the window partly off the screen) is
+    // ignored, and the picture is then left out.
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) return;
+    XSync(display, False);
+    auto* previous = XSetErrorHandler(ignoreXError);
+    XImage* image = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr) return;
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = &still.pixels[static_cast<std::size_t>(height - 1 - y) * width * 3];
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            row[3 * x] = channel(pixel, image->red_mask);
+            row[3 * x + 1] = channel(pixel, image->green_mask);
+            row[3 * x + 2] = channel(pixel, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
     still.valid = true;
 }
 

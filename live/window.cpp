@@ -132,7 +132,10 @@ struct Fault {
     void* frames[48] = {};
     int depth = 0;
 } fault;
-constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// SIGABRT too: an assert that failed in the scene, or std::terminate. (An
+// abort of the C library finding the heap broken may leave a lock held: then
+// the window stops drawing and the supervisor says so.)
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 alignas(16) char faultStack[256 * 1024];  // a stack of its own, for a scene that overflowed its own
 
 void onFault(int signal, siginfo_t* info, void* context) {
@@ -188,13 +191,14 @@ const char* signalName(int signal) {
     case SIGBUS: return "a bus error (SIGBUS)";
     case SIGFPE: return "an arithmetic fault (SIGFPE: an integer divided by zero?)";
     case SIGILL: return "an illegal instruction (SIGILL)";
+    case SIGABRT: return "an abort (SIGABRT: an assert that failed, or std::terminate)";
     default: return "a fault";
     }
 }
 
 std::string hex(const void* address) {
     char text[32];
-    std::snprintf(text, sizeof text, "%p", address);
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(address)));
     return text;
 }
 
@@ -222,7 +226,7 @@ std::string placeOf(void* address, bool returnAddress) {
 }
 
 std::string describeFault() {
-    std::string text = "crashed with " + std::string(signalName(fault.signal));
+    std::string text = std::string(fault.signal == SIGABRT ? "ended" : "crashed") + " with " + signalName(fault.signal);
     if (fault.signal == SIGSEGV || fault.signal == SIGBUS) text += " at address " + hex(fault.address);
     // The first place in the build: where the fault was, or the build's call
     // that led to it (into the toolkit or the C library).
@@ -572,6 +576,7 @@ void onTick(int) {
             window.building = true;
         else
             showFailure(why, "save again to retry", false);
+        window.carry->builds = window.build.number;
     }
     platform().setTimer(TickMs, onTick, 0);
 }
@@ -595,10 +600,12 @@ void runWindow(const Request& request, Carry& carry) {
     while (true) {
         const long long started = monotonicNs();
         BuildResult result;
+        window.build.number = carry.builds;
         if (!startBuild(request, window.build, why)) {
             say(why);
             std::exit(EXIT_FAILURE);
         }
+        carry.builds = window.build.number;
         buildFinished(request, window.build, result, true);
         if (!result.inputs.empty()) watchInputs(result.inputs);
         window.watcher.anySource = !result.ok;
