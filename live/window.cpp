@@ -7,6 +7,7 @@
 #include <GL/glut.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <setjmp.h>
 #include <ucontext.h>
@@ -83,6 +84,7 @@ struct Window {
     std::string title;
     bool warnedKept = false;
     std::vector<std::string> inputs;
+    int timings = -1;  // QUORVANE_LIVE_TIMINGS: the file the benchmark reads
 };
 Window window;
 
@@ -485,6 +487,13 @@ void overlayFrame() {
     carry.frames.fetch_add(1, std::memory_order_relaxed);
     if (window.mode == Mode::Waiting && window.still.valid) drawStill(window.still);
     if (!window.message.headline.empty()) drawMessage(window.message, viewer.view.width, viewer.view.height);
+    if (window.timings >= 0) {
+        // For the benchmark: when each frame ended, and when a new build's
+        // first frame did, beside the moment its save was seen.
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "frame %lld\n", monotonicNs());
+        if (n > 0) static_cast<void>(!write(window.timings, line, static_cast<std::size_t>(n)));
+    }
     if (window.firstFrame) {
         window.firstFrame = false;
         const long long now = monotonicNs();
@@ -494,9 +503,10 @@ void overlayFrame() {
                           static_cast<double>(now - window.swappedSaveNs) / 1e9);
             say(text);
         }
-        if (const char* log = std::getenv("QUORVANE_LIVE_TIMINGS")) {
-            // For the benchmark: when the save was seen and the new build's first frame was drawn.
-            std::ofstream(log, std::ios::app) << "first-frame " << window.swappedSaveNs << " " << now << "\n";
+        if (window.timings >= 0) {
+            char line[96];
+            const int n = std::snprintf(line, sizeof line, "first-frame %lld %lld\n", window.swappedSaveNs, now);
+            if (n > 0) static_cast<void>(!write(window.timings, line, static_cast<std::size_t>(n)));
         }
     }
 }
@@ -595,6 +605,8 @@ void runWindow(const Request& request, Carry& carry) {
         std::exit(EXIT_FAILURE);
     }
     armFaultHandlers();
+    if (const char* log = std::getenv("QUORVANE_LIVE_TIMINGS"))
+        window.timings = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     // The first build that loads opens the window; until then, the terminal says what is wrong.
     Library first;
     while (true) {
