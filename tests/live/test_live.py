@@ -393,6 +393,36 @@ def test_fifty_reloads_unload_every_build_and_keep_files_and_memory_flat(binary,
             check(seen.count(what) == 50, "%s noted %d times in 50 unloads" % (what, seen.count(what)))
 
 
+KEPT_SCENE = """#include <quorvane/quorvane.h>
+#include <cstdio>
+using namespace quorvane;
+namespace {
+int loads = 0;                       // the build's own: starts afresh with every save
+int& keptLoads = kept("loads", 0);   // the viewer's: goes on
+void drawScene() { fillRectangle(-150, 150, 150, -150, makeColor3(%s)); }
+}  // namespace
+int main(int argc, char** argv) {
+    ++loads;
+    ++keptLoads;
+    if (FILE* f = std::fopen(argv[1], "a")) { std::fprintf(f, "global=%%d kept=%%d\\n", loads, keptLoads); std::fclose(f); }
+    return startViewer(argc, argv, drawScene);
+}
+"""
+
+
+def test_a_kept_value_goes_on_across_reloads_where_a_global_starts_afresh(binary, tmp_path):
+    path, notes = str(tmp_path / "scene.cpp"), str(tmp_path / "notes.txt")
+    save(path, KEPT_SCENE % COLOURS[RED])
+    with Live(binary, [path, notes]) as live:
+        live.wait_for(shows(RED), 10, "the first picture")
+        for colour in (BLUE, GREEN):
+            save(path, KEPT_SCENE % COLOURS[colour])
+            live.wait_for(shows(colour), 5, "the reload")
+    with open(notes) as f:
+        lines = f.read().split()
+    check(lines == ["global=1", "kept=1", "global=1", "kept=2", "global=1", "kept=3"], "the loads noted: %s" % lines)
+
+
 # A CMake project of two files, with find_package(Quorvane), as a reader's repository is.
 PROJECT_CMAKE = """cmake_minimum_required(VERSION 3.18)
 project(live_project CXX)
