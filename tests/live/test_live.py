@@ -365,7 +365,9 @@ def resident_kb(pid):
 
 def scene_libraries(pid):
     with open("/proc/%d/maps" % pid) as f:
-        return sorted({line.split()[-1] for line in f if re.search(r"/scene-\d+\.so$", line)})
+        # An unloaded build's file is deleted: one still mapped shows as "(deleted)".
+        return sorted({m.group(1) for m in (re.search(r"(/\S*/scene-\d+\.so)( \(deleted\))?$", line) for line in f)
+                       if m})
 
 
 def test_fifty_reloads_unload_every_build_and_keep_files_and_memory_flat(binary, tmp_path):
