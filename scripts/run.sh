@@ -73,7 +73,7 @@ built_program() {  # name
 if [ -n "$live" ]; then
   configure
   binary=$(built_program quorvane-live)
-  name=live-$(basename "$live")
+  name=live-$(basename "$live" .cpp)
   tag="$name-$(printf '%s' "$(dirname "$live")" | sha256sum | cut -c1-8)"
   set -- "$live" "$@"
 elif [[ "$program" == */* ]]; then
