@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -293,11 +294,14 @@ void takeHandedScene(void (*scene)(), const ViewerOptions* options) {
     }
 }
 
+// An argv of its own for each main called, never freed: a build may keep
+// argv's pointers (GLUT keeps the window's), and its destructors may use them
+// after the next build's main has run.
 std::vector<char*> argvOf(const std::vector<std::string>& arguments) {
-    static std::vector<std::string> kept;
-    kept = arguments;
+    static std::deque<std::vector<std::string>> made;
+    made.push_back(arguments);
     std::vector<char*> argv;
-    for (std::string& a : kept) argv.push_back(&a[0]);
+    for (std::string& a : made.back()) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     return argv;
 }

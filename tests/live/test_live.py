@@ -192,8 +192,15 @@ def turn_camera(live, colour=RED):
     live.drag(440, 140)
     live.wait_for(lambda s: extent(s, colour) and extent(s, colour)[2] - extent(s, colour)[0] < 0.8 * width,
                   5, "the turned view")
-    time.sleep(0.3)  # the release committed
-    turned = live.shot()
+    # Once the motion events are all drawn and the release committed, two
+    # pictures in a row show the square alike.
+    readings = [None]
+
+    def steady(shot):
+        readings.append(extent(shot, colour))
+        return readings[-1] == readings[-2]
+    time.sleep(0.2)
+    turned = live.wait_for(steady, 5, "a steady view")
     check_turned(head_on, turned)
     expect_failure(check_turned, head_on, head_on)  # the check sees a view that did not turn
     return head_on, turned
