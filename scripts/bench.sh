@@ -4,11 +4,14 @@
 # viewer beside a hand-written GLUT program, times quorvane-record beside a
 # minimal off-screen GLUT and its 500-frame GIF of the face, times
 # quorvane-live's reloads, counts instructions under callgrind, and prints
-# one table with both levels side by side.
+# one table with both levels side by side; then times the browser's pages
+# beside a hand-written WebGL page of the same geometry in headless Chromium
+# (bench/web_timing.py) and prints their table.
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
-#   default 0.05), VIEWER_ROUNDS (default 4) and VIEWER_SECONDS (default 5),
-#   LIVE_ROUNDS (default 8) and LIVE_SECONDS (default 3).
+#   default 0.05), VIEWER_ROUNDS (default 4), VIEWER_SECONDS (default 5),
+#   LIVE_ROUNDS (default 8), LIVE_SECONDS (default 3), WEB_ROUNDS (default 3)
+#   and WEB_SECONDS (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build-bench/results}" && cd "${1:-$root/build-bench/results}" && pwd)
@@ -68,4 +71,12 @@ for bench in math draw frame; do
 done >"$out/O2-to-O3.txt"
 
 /usr/bin/python3 "$root/bench/table.py" "$out"
+
+# The browser: the pages in Release, as scripts/web.sh builds them, with the
+# benchmark's scenes (the preset bench-web: build-bench/web/bench/).
+(cd "$root" && cmake --preset bench-web 2> >(grep -v "^configure: cmake" >&2) >/dev/null)
+(cd "$root" && cmake --build --preset bench-web -j"${QUORVANE_JOBS:-2}" >/dev/null)
+echo "== the browser's pages beside a hand-written WebGL page, in headless Chromium" >&2
+/usr/bin/python3 "$root/bench/web_timing.py" "$root/build-bench/web/bench" "$out/web.json" \
+  --rounds "${WEB_ROUNDS:-3}" --seconds "${WEB_SECONDS:-3}" | tee "$out/web.md"
 echo "raw results: $out"
