@@ -352,13 +352,28 @@ std::string demangledDlerror() {
     return text;
 }
 
-// What a build's scene starts from, as in a program of its own: the frame
-// period, the toolkit's random generator, the face's bounce, the mistakes
-// reported, the GL state.
+// What of the viewer a scene changes as it runs, beside the GL state: put
+// back as a program of its own starts with it before a build's main runs,
+// and back to the last good scene's if the build cannot replace it.
+struct SceneSide {
+    int framePeriodMs;
+    detail::RandomState random;
+    detail::BounceState bounce;
+};
+
+SceneSide sceneSide() { return {viewer.frameLoop.framePeriodMs, detail::randomGenerator, detail::bounce}; }
+
+void putBack(const SceneSide& side) {
+    viewer.frameLoop.framePeriodMs = side.framePeriodMs;
+    detail::randomGenerator = side.random;
+    detail::bounce = side.bounce;
+}
+
+// What a build's scene starts from: the frame period, the toolkit's random
+// generator and the face's bounce as at start-up, the mistakes not yet
+// reported, the GL state the window first had.
 void startAfresh() {
-    viewer.frameLoop.framePeriodMs = detail::FrameLoopState{}.framePeriodMs;
-    detail::randomGenerator = detail::DefaultRandomState;
-    detail::bounce = detail::BounceState{};
+    putBack({detail::FrameLoopState{}.framePeriodMs, detail::DefaultRandomState, detail::BounceState{}});
     TOOLKIT_CHECK(detail::resetMistakes());
     if (window.open) restoreBase();
 }
@@ -413,11 +428,13 @@ bool load(const std::string& path, Library& loaded, std::string& why) {
         unlink(path.c_str());
         return false;
     }
+    const SceneSide running = sceneSide();
     startAfresh();
     why = runMain(entry);
     if (!why.empty()) {
         Library failed{handle, path, nullptr};
         unload(failed);
+        putBack(running);  // the last good scene runs on as it was (but for the GL state)
         return false;
     }
     loaded = Library{handle, path, handed.scene};

@@ -31,7 +31,7 @@ std::map<std::pair<std::string, Type>, Kept>& values() {
 
 // The entry, and whether it was just made.
 std::pair<Kept*, bool> entry(const char* name, Type type) {
-    auto made = values().try_emplace({name != nullptr ? name : "", type});
+    auto made = values().try_emplace(std::make_pair(std::string(name != nullptr ? name : ""), type));
     return {&made.first->second, made.second};
 }
 
