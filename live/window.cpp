@@ -417,13 +417,13 @@ void applyOptions() {
 bool load(const std::string& path, Library& loaded, std::string& why) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        why = "could not load the build: " + demangledDlerror();
+        why = demangledDlerror();
         unlink(path.c_str());
         return false;
     }
     auto entry = reinterpret_cast<int (*)(int, char**)>(dlsym(handle, "main"));
     if (entry == nullptr) {
-        why = "the scene has no main (it needs one calling startViewer)";
+        why = "no main (a scene needs one that calls startViewer)";
         dlclose(handle);
         unlink(path.c_str());
         return false;
@@ -572,7 +572,7 @@ void finishBuild(const BuildResult& result) {
     std::string why;
     if (!load(result.library, loaded, why)) {
         const bool running = window.mode == Mode::Running;
-        showFailure("the new build's " + why,
+        showFailure("the new build: " + why,
                     running ? "the last good scene runs on: save a fix" : "waiting for the next save", false);
         return;
     }
@@ -654,7 +654,7 @@ void runWindow(const Request& request, Carry& carry) {
             std::fputs(result.output.c_str(), stderr);
             say(result.firstError + "; waiting for a save that builds");
         } else {
-            say("the build's " + why + "; waiting for the next save");
+            say("the build: " + why + "; waiting for the next save");
         }
         while (!saved(window.watcher, -1)) {
         }

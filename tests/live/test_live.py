@@ -229,18 +229,35 @@ def test_an_edit_shows_within_two_seconds_with_the_camera_kept(binary, tmp_path)
         check("running the new build" in live.output(), "no word of the reload: %s" % live.output())
 
 
-def test_a_syntax_error_shows_its_message_over_the_old_picture_and_a_fix_the_new(binary, tmp_path):
+# Saves that do not give a scene to run, and the first words the terminal
+# says of each: the window shows the same over the last good scene, which
+# runs on.
+BROKEN = [
+    ("syntax error", scene(RED).replace((SQUARE % COLOURS[RED]), (SQUARE % COLOURS[RED])[:-1]),
+     "quorvane-live: scene.cpp:10: expected "),
+    ("undefined function", scene(RED, before="    void helper(); helper();"),
+     "quorvane-live: the new build: undefined symbol (anonymous namespace)::helper() (declared but defined "
+     "nowhere?)"),
+    ("main throws", scene(RED, main='    throw std::runtime_error("no config");'),
+     "quorvane-live: the new build: main threw std::runtime_error: no config"),
+    ("main without startViewer", scene(RED).replace("return startViewer(argc, argv, drawScene);", "return 0;"),
+     "quorvane-live: the new build: main returned without calling startViewer"),
+]
+
+
+@pytest.mark.parametrize("name,text,said", BROKEN, ids=[b[0] for b in BROKEN])
+def test_a_broken_save_shows_why_over_the_running_scene_and_a_fix_the_new(binary, tmp_path, name, text, said):
     path = str(tmp_path / "scene.cpp")
     save(path, scene(BLUE))
     with Live(binary, [path]) as live:
-        _, turned = turn_camera(live, BLUE)
         window = live.window
-        save(path, scene(RED).replace("%s;" % (SQUARE % COLOURS[RED])[:-1], (SQUARE % COLOURS[RED])[:-1]))
+        _, turned = turn_camera(live, BLUE)
+        save(path, text)
         broken = live.wait_for(message_shown, 3, "the message")
         expect_failure(lambda s: check(message_shown(s), "no message"), turned)  # no box on a good picture
         # The old scene runs on under the message, from the same camera.
         check_same_view(turned, broken, BLUE, BLUE)
-        live.wait_said("quorvane-live: scene.cpp:10: expected ", 2)  # the first error, on the terminal
+        live.wait_said(said, 2)
         save(path, scene(GREEN))
         fixed = live.wait_for(shows(GREEN), 3, "the fixed scene")
         check_same_view(turned, fixed, BLUE, GREEN)
