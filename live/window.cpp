@@ -518,7 +518,8 @@ void overlayFrame() {
     if (window.firstFrame) {
         window.firstFrame = false;
         const long long now = monotonicNs();
-        if (window.swappedSaveNs != 0) {
+        // A build whose first frame failed has said so already: it is not running.
+        if (window.swappedSaveNs != 0 && window.mode == Mode::Running) {
             char text[96];
             std::snprintf(text, sizeof text, "running the new build (%.2f s after the save)",
                           static_cast<double>(now - window.swappedSaveNs) / 1e9);

@@ -295,6 +295,8 @@ def test_a_scene_that_fails_after_a_reload_shows_why_and_waits(binary, tmp_path,
         time.sleep(0.3)
         check(live.alive() and live.output().count(said) == 1, "it did not wait for the next save:\n%s"
               % live.output())
+        # The new build failed in its first frame: the terminal does not call it running.
+        check("running the new build" not in live.output(), "a failed build said to run:\n%s" % live.output())
         save(path, scene(GREEN))
         live.wait_for(shows(GREEN), 3, "the fixed scene")
 
