@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,22 @@ void removeWork(const std::string& work) {
         }
     }
     rmdir(work.c_str());
+}
+
+// Whether the window can open: without a display the window's process could
+// only end again and again, and no save would help. GLUT's -display NAME among
+// the scene's words names one of its own.
+bool displayOpens(const std::vector<std::string>& arguments, std::string& name) {
+    const char* display = nullptr;
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "-display") display = arguments[i + 1].c_str();
+    if (display == nullptr) display = std::getenv("DISPLAY");
+    name = display != nullptr ? display : "";
+    if (name.empty()) return false;
+    Display* opened = XOpenDisplay(display);
+    if (opened == nullptr) return false;
+    XCloseDisplay(opened);
+    return true;
 }
 
 std::vector<std::string> readLines(const std::string& path) {
@@ -251,6 +268,13 @@ int main(int argc, char** argv) {
         next = 2;
     }
     for (int i = next; i < argc; ++i) request.arguments.emplace_back(argv[i]);
+
+    std::string display;
+    if (!displayOpens(request.arguments, display)) {
+        say(display.empty() ? "there is no display to open the window on (DISPLAY is not set): run it on a desktop"
+                            : "the display " + display + " cannot be opened for the window");
+        return EXIT_FAILURE;
+    }
 
     const std::string bin = selfFolder();
     request.includeDir = firstHolding({bin + "/" + QUORVANE_INCLUDE_FROM_BIN, bin + "/../include"},

@@ -328,6 +328,31 @@ def test_an_endless_loop_is_reported_and_a_save_starts_the_window_again(binary, 
         live.wait_for(shows(GREEN), 10, "the fixed scene")
 
 
+# Without a display the window can never open: the tool says so and ends at
+# once, where waiting for saves would wait for ever.
+NO_DISPLAY = [
+    ("unset", None, [], "there is no display to open the window on (DISPLAY is not set)"),
+    ("unreachable", ":97531", [], "the display :97531 cannot be opened"),
+    ("named by -display", None, ["-display", ":97531"], "the display :97531 cannot be opened"),
+]
+
+
+@pytest.mark.parametrize("name,display,words,said", NO_DISPLAY, ids=[n[0] for n in NO_DISPLAY])
+def test_without_a_display_it_says_so_and_ends(binary, tmp_path, name, display, words, said):
+    path = str(tmp_path / "scene.cpp")
+    save(path, scene(RED))
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    if display is not None:
+        env["DISPLAY"] = display
+    try:
+        result = subprocess.run([binary, path] + words, env=env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed("quorvane-live still waits after 10 s without a display") from None
+    said_text = result.stderr.decode(errors="replace")
+    check(result.returncode == 1 and said in said_text, "it ended with %d and said:\n%s" % (result.returncode, said_text))
+
+
 def test_the_new_builds_options_take_effect_but_not_its_size(binary, tmp_path):
     path = str(tmp_path / "scene.cpp")
     first = "    ViewerOptions options; options.width = 500; options.height = 400;"
