@@ -9,7 +9,7 @@
 
 namespace quorvane::offscreen {
 
-enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release };
+enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release, Wheel };
 
 // A key as GLUT reports it: an ASCII code through the keyboard callbacks, or a
 // GLUT_KEY_* code through the special callbacks.
@@ -25,7 +25,9 @@ struct ScriptEvent {
     EventKind kind = EventKind::Key;
     ScriptKey key;    // Key, KeyDown, KeyUp
     int button = 0;   // Press, Release: GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON or GLUT_RIGHT_BUTTON
-    int x = 0, y = 0; // Move, Press, Release: window pixel, origin top-left
+    int x = 0, y = 0; // Move, Press, Release, and Wheel when placed: window pixel, origin top-left
+    int steps = 0;    // Wheel: steps away from the user (toward: negative), never 0
+    bool placed = false;  // Wheel: given x and y (else where the pointer is)
 };
 
 struct Script {
@@ -35,6 +37,8 @@ struct Script {
 
 // Window pixels as X gives them: 16-bit.
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
+// The most wheel steps one line turns.
+constexpr int MaxWheelSteps = 10000;
 // The largest script read.
 constexpr std::size_t MaxScriptBytes = 64u << 20;
 
