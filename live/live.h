@@ -28,6 +28,9 @@ struct Carry {
     bool valid = false;
     int width = 0, height = 0;
     float elevation = 0, azimuth = 0;
+    int zoomLevel = 0;                              // the wheel's steps, and the distance they gave
+    float zoomedDistance = 0;
+    float nearPlane = 0, farPlane = 0, distance = 0;  // the options they were counted from
     long frameNumber = 0;
     int elapsedMs = 0;
     int builds = 0;  // so that the next process names its builds anew

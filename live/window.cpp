@@ -25,6 +25,7 @@
 #include <quorvane/shell/viewer.h>
 
 #include "draw/checks.h"
+#include "draw/overlay_state.h"
 #include "draw/random_state.h"
 #include "live/live.h"
 #include "live/overlay.h"
@@ -277,6 +278,10 @@ void repairAfterFailure() {
     glPopAttrib();
     glPushAttrib(BaseAttributes);
     if (viewer.view.depthTest) glEnable(GL_DEPTH_TEST);
+    // An overlay the scene was drawing is over: its matrices went with the
+    // stacks above, so the frame must not end it again.
+    viewer.overlay.open = false;
+    detail::drawingInOverlay = false;
 }
 
 // ---- the builds' main and scene
@@ -359,21 +364,30 @@ struct SceneSide {
     int framePeriodMs;
     detail::RandomState random;
     detail::BounceState bounce;
+    bool sceneView;  // setCamera's view in place of the orbit
+    detail::View sceneCamera;
 };
 
-SceneSide sceneSide() { return {viewer.frameLoop.framePeriodMs, detail::randomGenerator, detail::bounce}; }
+SceneSide sceneSide() {
+    return {viewer.frameLoop.framePeriodMs, detail::randomGenerator, detail::bounce, viewer.camera.sceneView,
+            viewer.camera.scene};
+}
 
 void putBack(const SceneSide& side) {
     viewer.frameLoop.framePeriodMs = side.framePeriodMs;
     detail::randomGenerator = side.random;
     detail::bounce = side.bounce;
+    viewer.camera.sceneView = side.sceneView;
+    viewer.camera.scene = side.sceneCamera;
 }
 
 // What a build's scene starts from: the frame period, the toolkit's random
-// generator and the face's bounce as at start-up, the mistakes not yet
-// reported, the GL state the window first had.
+// generator, the face's bounce and the orbit camera as at start-up, the
+// mistakes not yet reported, the GL state the window first had.
 void startAfresh() {
-    putBack({detail::FrameLoopState{}.framePeriodMs, detail::DefaultRandomState, detail::BounceState{}});
+    const detail::CameraState camera;
+    putBack({detail::FrameLoopState{}.framePeriodMs, detail::DefaultRandomState, detail::BounceState{}, false,
+             camera.scene});
     TOOLKIT_CHECK(detail::resetMistakes());
     if (window.open) restoreBase();
 }
@@ -404,6 +418,19 @@ void applyOptions() {
     viewer.view.axes = options.axes;
     viewer.view.depthTest = options.depthTest;
     viewer.view.orbit = options.orbit;
+    // The lens and the orbit's distance as the build asks; the wheel's zoom
+    // goes on, as the angles do, while they stay as they were.
+    detail::ViewState& view = viewer.view;
+    const bool zoom = handed.withOptions && options.zoom;  // without options the wheel does nothing
+    if (view.fieldOfView != options.fieldOfView || view.nearPlane != options.nearPlane ||
+        view.farPlane != options.farPlane || view.distance != options.distance || (view.zoom && !zoom)) {
+        view.fieldOfView = options.fieldOfView;
+        view.nearPlane = options.nearPlane;
+        view.farPlane = options.farPlane;
+        view.distance = options.distance;
+        detail::startZoom();
+    }
+    view.zoom = zoom;
     glClearColor(options.background.r, options.background.g, options.background.b, 0.0f);
     const std::string title = handed.withOptions && options.title != nullptr ? handed.title : ViewerTitle;
     if (title != window.title) {
@@ -431,6 +458,7 @@ bool load(const std::string& path, Library& loaded, std::string& why) {
     const SceneSide running = sceneSide();
     startAfresh();
     why = runMain(entry);
+    if (why.empty() && handed.withOptions) why = detail::cameraOptionsProblem(handed.options);
     if (!why.empty()) {
         Library failed{handle, path, nullptr};
         unload(failed);
@@ -468,6 +496,13 @@ void drawLiveScene() {
             viewer.clock.frames = carry.frameNumber + 1;
             viewer.clock.firstMs = viewer.clock.currentMs - carry.elapsedMs;
             viewer.clock.previousMs = viewer.clock.currentMs;
+            // The wheel's zoom too, if the build counts it from the same options.
+            const detail::ViewState& view = viewer.view;
+            if (view.zoom && view.nearPlane == carry.nearPlane && view.farPlane == carry.farPlane &&
+                view.distance == carry.distance) {
+                viewer.camera.zoomLevel = carry.zoomLevel;
+                viewer.camera.distance = carry.zoomedDistance;
+            }
         }
     }
     if (window.mode != Mode::Running || window.current.scene == nullptr) return;
@@ -502,6 +537,11 @@ void overlayFrame() {
     carry.height = viewer.view.height;
     carry.elevation = viewer.camera.elevation;
     carry.azimuth = viewer.camera.azimuth;
+    carry.zoomLevel = viewer.camera.zoomLevel;
+    carry.zoomedDistance = viewer.camera.distance;
+    carry.nearPlane = viewer.view.nearPlane;
+    carry.farPlane = viewer.view.farPlane;
+    carry.distance = viewer.view.distance;
     carry.frameNumber = viewer.clock.frames;
     carry.elapsedMs = viewer.clock.currentMs - viewer.clock.firstMs;
     carry.valid = true;
@@ -663,6 +703,7 @@ void runWindow(const Request& request, Carry& carry) {
     window.current = first;
     // The window as the first build asks, or as the last window process left it.
     ViewerOptions options = handed.withOptions ? handed.options : ViewerOptions{};
+    if (!handed.withOptions) options.zoom = false;  // as a program without options
     window.title = handed.withOptions && options.title != nullptr ? handed.title : ViewerTitle;
     options.title = window.title.c_str();
     if (carry.valid) {

@@ -29,6 +29,11 @@ struct SceneHost {
     bool depthBuffer = false;     // the window gets a depth buffer whatever the options say
 };
 
+// Why the camera's options make no perspective ("startViewer was given ..."),
+// or "" if they make one: startViewer ends the process with it, a host
+// refuses the build that asked.
+std::string cameraOptionsProblem(const ViewerOptions& options);
+
 struct ViewerState {
     // What lasts as long as the window, whichever scene it shows.
     ViewState view;            // the window and the frame as the options set them

@@ -49,9 +49,9 @@ std::string number(double value) {
     return text;
 }
 
-// The camera's options as numbers a perspective can be made of, or the
-// process ends with why, before any window opens.
-void checkCamera(const ViewerOptions& o) {
+}  // namespace
+
+std::string detail::cameraOptionsProblem(const ViewerOptions& o) {
     std::string why;
     if (!(o.fieldOfView > 0 && o.fieldOfView < 180)) {
         why = "a fieldOfView of " + number(o.fieldOfView) + " degrees; give ViewerOptions one above 0 and below 180";
@@ -63,7 +63,16 @@ void checkCamera(const ViewerOptions& o) {
               " and farPlane " + number(o.farPlane) +
               ", so the origin the camera looks at would not be drawn; give ViewerOptions a distance between them";
     }
-    if (!why.empty()) refuse(("startViewer was given " + why).c_str());
+    return why.empty() ? why : "startViewer was given " + why;
+}
+
+namespace {
+
+// The camera's options as numbers a perspective can be made of, or the
+// process ends with why, before any window opens.
+void checkCamera(const ViewerOptions& o) {
+    const std::string why = detail::cameraOptionsProblem(o);
+    if (!why.empty()) refuse(why.c_str());
 }
 
 }  // namespace

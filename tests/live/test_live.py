@@ -2,6 +2,7 @@
 private Xvfb, the window judged from screenshots and the terminal's lines.
 Each test writes its scene into a folder of its own (pytest's tmp_path)."""
 
+import math
 import os
 import re
 import subprocess
@@ -242,6 +243,9 @@ BROKEN = [
      "quorvane-live: the new build: main threw std::runtime_error: no config"),
     ("main without startViewer", scene(RED).replace("return startViewer(argc, argv, drawScene);", "return 0;"),
      "quorvane-live: the new build: main returned without calling startViewer"),
+    ("a camera that sees nothing", scene(RED, main="    ViewerOptions options; options.fieldOfView = 0;",
+                                         options=", options"),
+     "quorvane-live: the new build: startViewer was given a fieldOfView of 0 degrees"),
 ]
 
 
@@ -275,6 +279,8 @@ FAILURES = [
      "your scene ended with an abort (SIGABRT: an assert that failed, or std::terminate)"),
     ("division by zero", "    static volatile int zero = 0; if (frameNumber() > 0) zero = 7 / zero;",
      "your scene crashed with an arithmetic fault (SIGFPE"),
+    ("throw in the overlay", '    beginOverlay(); if (frameNumber() > 0) throw std::runtime_error("in the overlay");',
+     "your scene threw std::runtime_error: in the overlay"),
 ]
 
 
@@ -297,22 +303,36 @@ def test_a_scene_that_fails_after_a_reload_shows_why_and_waits(binary, tmp_path,
               % live.output())
         # The new build failed in its first frame: the terminal does not call it running.
         check("running the new build" not in live.output(), "a failed build said to run:\n%s" % live.output())
+        # The failure ended what the scene had begun (an overlay, pushed
+        # matrices): no mistake of the scene's is reported for it.
+        check("toolkit.md#" not in live.output(), "a mistake reported after the failure:\n%s" % live.output())
         save(path, scene(GREEN))
         live.wait_for(shows(GREEN), 3, "the fixed scene")
 
 
-def test_a_scene_that_ends_the_process_is_reported_and_a_save_opens_the_window_again(binary, tmp_path):
+@pytest.mark.parametrize("wheel", [False, True], ids=["turned", "turned and zoomed"])
+def test_a_scene_that_ends_the_process_is_reported_and_a_save_opens_the_window_again(binary, tmp_path, wheel):
     path = str(tmp_path / "scene.cpp")
-    save(path, scene(RED))
+    # The wheel zooms with options only.
+    with_options = {"main": "    ViewerOptions options;", "options": ", options"} if wheel else {}
+    save(path, scene(RED, **with_options))
     with Live(binary, [path]) as live:
         _, turned = turn_camera(live)
-        save(path, scene(BLUE, before="    if (frameNumber() > 0) std::_Exit(3);"))
+        if wheel:
+            before = extent(turned, RED)
+            for _ in range(2):
+                live.xdotool("mousemove", "--window", live.window, 320, 240, "click", 4)
+            turned = live.wait_for(lambda s: shows(RED)(s) and extent(s, RED)[3] - extent(s, RED)[1] >
+                                   1.15 * (before[3] - before[1]), 3, "the zoomed view")
+            time.sleep(0.2)
+            turned = live.shot()
+        save(path, scene(BLUE, before="    if (frameNumber() > 0) std::_Exit(3);", **with_options))
         live.wait_said("the window's process ended with exit status 3 while the scene ran. Save a fix", 5)
         check(live.alive(), "quorvane-live ended with its window")
-        save(path, scene(GREEN))
+        save(path, scene(GREEN, **with_options))
         check(live.find_window(timeout=10), "no window again")  # the old one went with its process
         again = live.wait_for(shows(GREEN), 10, "the fixed scene")
-        check_same_view(turned, again, RED, GREEN)  # the camera and the size carried over
+        check_same_view(turned, again, RED, GREEN)  # the camera, its zoom and the size carried over
 
 
 def test_an_endless_loop_is_reported_and_a_save_starts_the_window_again(binary, tmp_path):
@@ -370,6 +390,42 @@ def test_the_new_builds_options_take_effect_but_not_its_size(binary, tmp_path):
         check(grey == 0, "%d pixels of the axes' grey with axes off" % grey)
         named = live.x.run("xdotool", "search", "--name", "^Second$").stdout.split()
         check([int(w) for w in named] == [live.window], "the title is not the new one: %s" % named)
+
+
+def test_a_new_builds_camera_takes_effect_and_the_wheels_zoom_goes_on(binary, tmp_path):
+    """The lens and setCamera are the build's, the wheel's zoom the window's:
+    it goes on across a save that leaves the lens as it was."""
+    path = str(tmp_path / "scene.cpp")
+
+    def lens(colour, field=40, own_camera=""):
+        return scene(colour, options=", options",
+                     main="    ViewerOptions options; options.fieldOfView = %d;%s" % (field, own_camera))
+
+    def width(shot, colour):
+        box = extent(shot, colour)
+        return box[2] - box[0] if box else 0
+
+    def about(expected, colour):
+        return lambda s: shows(colour)(s) and abs(width(s, colour) - expected) <= 0.03 * expected
+
+    save(path, lens(RED))
+    with Live(binary, [path]) as live:
+        w0 = width(live.wait_for(shows(RED), 10, "the first picture"), RED)
+        for _ in range(3):  # three notches away from you: the eye 0.9 ** 3 as far
+            live.xdotool("mousemove", "--window", live.window, 320, 240, "click", 4)
+        zoomed = w0 / 0.9 ** 3
+        live.wait_for(about(zoomed, RED), 3, "the zoomed square")
+        save(path, lens(BLUE))
+        live.wait_for(about(zoomed, BLUE), 3, "the new colour still zoomed")
+        # A new lens: the square as a fieldOfView of 60 shows it from the options' distance.
+        wide = w0 * math.tan(math.radians(20)) / math.tan(math.radians(30))
+        save(path, lens(GREEN, 60))
+        live.wait_for(about(wide, GREEN), 3, "the wider lens")
+        # The build's own camera, twice as near; and the orbit again in a build without it.
+        save(path, lens(RED, 60, " setCamera(makePoint3(0, 0, 350), makePoint3(0, 0, 0), makeVector4(0, 1, 0));"))
+        live.wait_for(about(2 * wide, RED), 3, "the build's own camera")
+        save(path, lens(BLUE, 60))
+        live.wait_for(about(wide, BLUE), 3, "the orbit camera again")
 
 
 # Everything that can keep a library loaded after dlclose, or run its code
