@@ -5,7 +5,8 @@
 # modules (quorvane, quorvane-checks). cpack -G DEB packs the same files into
 # two Debian packages, one for each install component:
 #   quorvane (component quorvane)   the viewer and the tools (quorvane-record,
-#                                   quorvane-scene-test) and the documentation
+#                                   quorvane-scene-test, quorvane-live) and the
+#                                   documentation
 #   libquorvane-dev (component dev) the headers, the libraries, the CMake
 #                                   package and the pkg-config modules
 # Whatever is installed without naming a component goes to quorvane
@@ -145,9 +146,12 @@ set(CPACK_DEBIAN_QUORVANE_PACKAGE_NAME quorvane)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SECTION graphics)
 set(CPACK_COMPONENT_QUORVANE_DESCRIPTION "The viewer and its tools: quorvane, the viewer with \
 its bouncing face; quorvane-record, which runs a scene program off-screen and keeps its frames as PNGs \
-and an animated GIF; quorvane-scene-test, which holds a frame to a golden picture; and the documentation.")
+and an animated GIF; quorvane-scene-test, which holds a frame to a golden picture; quorvane-live, which \
+rebuilds a scene on every save and swaps it into a window that stays open; and the documentation.")
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl-mesa0")
+# quorvane-live builds scenes: with the headers and the compiler libquorvane-dev brings.
+set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "libquorvane-dev")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquorvane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)

@@ -25,6 +25,7 @@ def pytest_addoption(parser):
     parser.addoption("--scene-probe", help="scene_probe, a viewer program for the recorder's tests")
     parser.addoption("--lit-mesh", help="the lit_mesh example")
     parser.addoption("--stop-shim", help="stop_at_frame.so, which stops a program after a given swap")
+    parser.addoption("--prefix", help="an install of this tree (the consumer tests' ~/.local)")
 
 
 def pytest_configure(config):
@@ -98,3 +99,8 @@ def stop_shim(request):
 @pytest.fixture
 def lit_mesh(request):
     return _path(request, "--lit-mesh")
+
+
+@pytest.fixture
+def prefix(request):
+    return _path(request, "--prefix")
