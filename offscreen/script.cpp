@@ -259,6 +259,19 @@ Script parseScript(const std::string& text) {
     return script;
 }
 
+std::string cutAfterFrame(const std::string& text, const Script& script, long frame) {
+    for (const ScriptEvent& event : script.events) {
+        if (event.frame <= frame) continue;
+        std::size_t at = 0;
+        for (int line = 1; line < event.line && at != std::string::npos; ++line) {
+            at = text.find('\n', at);
+            if (at != std::string::npos) ++at;
+        }
+        return text.substr(0, at);
+    }
+    return text;
+}
+
 std::string readScriptText(const std::string& path, long long timeoutMs, std::string& text) {
     const std::string cannot = "cannot read the input script " + path + ": ";
     // Not blocking in open(): a FIFO with no writer would wait there for ever.

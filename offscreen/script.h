@@ -46,6 +46,10 @@ constexpr std::size_t MaxScriptBytes = 64u << 20;
 // text cut and escaped, and its column.
 Script parseScript(const std::string& text);
 
+// The script's text up to its first event after frame, the rest left out
+// (line numbers stay as they were): what a recording of that many frames needs.
+std::string cutAfterFrame(const std::string& text, const Script& script, long frame);
+
 // The whole text of the script at path, read once: a file, a pipe, a process
 // substitution or a FIFO. Waits at most timeoutMs for a writer that has not
 // written yet. Empty on success, or what went wrong.
