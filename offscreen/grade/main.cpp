@@ -229,9 +229,10 @@ void listWritten(Entry& e) {
         ++scanned;
         if (it->is_directory() && !it->is_symlink()) continue;
         ++e.graded.writtenCount;
-        if (e.graded.written.size() < FilesListed) e.graded.written.push_back(fs::relative(it->path(), work).string());
+        e.graded.written.push_back(fs::relative(it->path(), work).string());
     }
     std::sort(e.graded.written.begin(), e.graded.written.end());
+    if (e.graded.written.size() > FilesListed) e.graded.written.resize(FilesListed);
 }
 
 std::string framePath(long frame) {

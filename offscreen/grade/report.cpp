@@ -102,7 +102,9 @@ std::string row(const Graded& g, const Graded& reference, bool isReference) {
         } else {
             out += thumbnail(ref, "the reference's frame " + std::to_string(f.frame)) +
                    thumbnail(f.picture, "its frame " + std::to_string(f.frame)) +
-                   thumbnail(f.difference, "the difference in frame " + std::to_string(f.frame));
+                   (f.difference.empty() && f.verdict == "pass"
+                        ? std::string("<span class=\"none\">no difference</span>")
+                        : thumbnail(f.difference, "the difference in frame " + std::to_string(f.frame)));
         }
         if (!f.why.empty()) out += "<div class=\"why\">" + html(f.why) + "</div>";
         out += "</td>\n";
@@ -134,7 +136,8 @@ std::string reportHtml(const Class& c) {
         ".verdict.fail { background: #b22222; } .verdict.error { background: #6a1b9a; }\n"
         ".frameverdict.pass { color: #2a7d2a; } .frameverdict.review { color: #b07800; }\n"
         ".frameverdict.fail { color: #b22222; } .frameverdict.error { color: #6a1b9a; }\n"
-        ".why, .reason { max-width: 26em; font-size: 90%; }\n"
+        ".frame { min-width: 410px; } .why { max-width: 400px; font-size: 90%; }\n"
+        ".reason { max-width: 22em; font-size: 90%; }\n"
         ".files { font-size: 85%; max-width: 16em; word-break: break-all; }\n"
         ".none { display: inline-block; width: 128px; color: #888; font-size: 85%; }\n"
         "</style>\n</head>\n<body>\n<h1>Grades</h1>\n<p id=\"summary\">";

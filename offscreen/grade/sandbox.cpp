@@ -149,7 +149,9 @@ std::vector<std::string> Sandbox::wrap(const Step& step) const {
         const std::size_t equals = variable.find('=');
         a.insert(a.end(), {"--setenv", variable.substr(0, equals), variable.substr(equals + 1)});
     }
-    a.insert(a.end(), {"--chdir", step.folder, "--"});
+    // The folders bubblewrap made to hold the binds stay empty: a write
+    // outside the step's own folders fails (but /tmp, the step's own).
+    a.insert(a.end(), {"--remount-ro", "/", "--chdir", step.folder, "--"});
     a.insert(a.end(), step.command.begin(), step.command.end());
     return a;
 }
