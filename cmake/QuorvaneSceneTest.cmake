@@ -16,10 +16,19 @@
 # the tests with QUORVANE_UPDATE_GOLDEN=1 in the environment to write the
 # frames recorded as the golden pictures instead (their folder too).
 # Relative GOLDEN and INPUT paths are taken from the calling source folder.
-# In a browser build (emcmake) it does nothing: scene tests run on the
-# desktop, and the same CMakeLists.txt configures for both.
+# In a browser build (emcmake) and on Windows it adds no test: scene tests
+# record their frames with quorvane-record, which runs on the Linux desktop,
+# and the same CMakeLists.txt configures everywhere.
 function(quorvane_add_scene_test name)
   if(EMSCRIPTEN)
+    return()
+  endif()
+  if(WIN32)
+    get_property(told GLOBAL PROPERTY quorvane_scene_tests_told)
+    if(NOT told)
+      message(STATUS "Quorvane: scene tests (${name} and any others) run on Linux only; none are added here")
+      set_property(GLOBAL PROPERTY quorvane_scene_tests_told TRUE)
+    endif()
     return()
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;FRAME;GOLDEN;INPUT;TOLERANCE;TIMEOUT" "")

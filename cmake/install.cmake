@@ -71,6 +71,17 @@ if(QUORVANE_OFFSCREEN_BUILT)
   install(TARGETS quorvane_offscreen_glut LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorvane)
 endif()
 install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE_DIR} COMPONENT dev)
+# The Windows zip also carries the static freeglut, libpng and zlib that scene
+# programs link, their headers and their licences, and the package file that
+# makes targets of them (scripts/windows.sh builds them).
+if(QUORVANE_WINDOWS_DEPS)
+  install(FILES ${QUORVANE_WINDOWS_DEPS}/lib/libglut.a ${QUORVANE_WINDOWS_DEPS}/lib/libpng16.a
+                ${QUORVANE_WINDOWS_DEPS}/lib/libz.a DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+  install(DIRECTORY ${QUORVANE_WINDOWS_DEPS}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+          COMPONENT dev PATTERN libpng16 EXCLUDE)  # the same headers again, under libpng's versioned name
+  install(DIRECTORY ${QUORVANE_WINDOWS_DEPS}/licenses/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/third-party COMPONENT dev)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/QuorvaneWindowsDeps.cmake DESTINATION ${QUORVANE_CMAKE_DIR} COMPONENT dev)
+endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuorvaneConfig.cmake.in
   ${PROJECT_BINARY_DIR}/QuorvaneConfig.cmake INSTALL_DESTINATION ${QUORVANE_CMAKE_DIR})
@@ -88,6 +99,17 @@ endif()
 file(RELATIVE_PATH QUORVANE_PC_TO_PREFIX
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" QUORVANE_PC_TO_PREFIX "${QUORVANE_PC_TO_PREFIX}")
+# On Windows the zip's own static libraries take the place of the system's
+# modules, and a program links them all statically.
+if(QUORVANE_WINDOWS_DEPS)
+  set(QUORVANE_PC_REQUIRES "")
+  set(QUORVANE_PC_CFLAGS " -DFREEGLUT_STATIC")
+  set(QUORVANE_PC_LIBS " -lglut -lpng16 -lz -lglu32 -lopengl32 -lwinmm -lgdi32 -static")
+else()
+  set(QUORVANE_PC_REQUIRES "glut glu gl libpng")
+  set(QUORVANE_PC_CFLAGS "")
+  set(QUORVANE_PC_LIBS "")
+endif()
 set(QUORVANE_PC_NAME quorvane)
 set(QUORVANE_PC_WHICH "without the friendly checks")
 set(QUORVANE_PC_SUFFIX "")
@@ -98,6 +120,10 @@ set(QUORVANE_PC_SUFFIX _checks)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvane.pc.in ${PROJECT_BINARY_DIR}/quorvane-checks.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/quorvane.pc ${PROJECT_BINARY_DIR}/quorvane-checks.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+if(WIN32)
+  return()  # no Debian package of a Windows build: scripts/windows.sh zips the install
+endif()
 
 # The Debian packages, everything above under /usr. quorvane runs what it
 # installs: the libraries its programs link (found by dpkg-shlibdeps) and

@@ -8,6 +8,8 @@
 #   setup.sh bench  the test packages, plus Google Benchmark's comparison tools
 #   setup.sh web    CMake and make, Emscripten, headless Chromium, chromedriver and the
 #                   browser driver's Python libraries for the browser build
+#   setup.sh windows       MinGW-w64 and what scripts/windows.sh builds the zip for Windows with
+#   setup.sh windows-test  that, and wine and what the zip's tests use (windows.sh --test)
 # Quick and quiet when everything is there already. Needs root (or sudo).
 set -euo pipefail
 
@@ -39,13 +41,31 @@ bench_packages=(
 web_packages=(
   cmake make python3 python3-selenium chromium-driver python3-websocket python3-pil emscripten chromium
 )
+# The Windows build (scripts/windows.sh): Debian's MinGW-w64 cross compiler,
+# and dpkg-dev for apt-get source (freeglut, libpng and zlib are built for
+# Windows from Debian's source packages).
+windows_packages=(
+  cmake make g++-mingw-w64-x86-64 dpkg-dev
+)
+# Its tests: GoogleTest's sources for the call-level tests built for Windows,
+# Ninja and pkg-config for the guide's commands, 64-bit wine with the X
+# libraries it loads for its windows and OpenGL, and what runs and reads the
+# programs in Xvfb; the Linux side of the comparisons needs the run packages.
+windows_test_packages=(
+  googletest ninja-build pkg-config
+  wine wine64 libgl1 libgl1-mesa-dri libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1
+  libxinerama1 python3 python3-pil
+)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${windows_packages[@]}"
+                  "${windows_test_packages[@]}") ;;
   bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${bench_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
-  *) echo "usage: setup.sh run|test|bench|web" >&2; exit 2 ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  windows-test) packages=("${run_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+  *) echo "usage: setup.sh run|test|bench|web|windows|windows-test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,6 +5,7 @@
 # UndefinedBehaviorSanitizer (asan), then the call-level and rendering tests
 # built with clang (clang), then each fuzz target for FUZZ_SECONDS (15 by
 # default) in a clang build (fuzz), then the pages (web, build-web/), then the
+# Windows build and its tests under wine (scripts/windows.sh --test), then the
 # whole suite (call-level, rendering, end-to-end, reliability, memcheck,
 # browser) on the normal build (default). QUORVANE_JOBS: how many jobs it
 # builds and tests with (default: the number of cores); CI=true makes
@@ -65,6 +66,11 @@ stage_web() {
   build web
 }
 
+# The Windows build (build-windows/), cross-built with MinGW-w64 and tested under wine.
+stage_windows() {
+  "$root/scripts/windows.sh" --test || status=1
+}
+
 # Everything on: run.sh may have configured build/ for the viewer alone.
 stage_all() {
   configure default
@@ -75,7 +81,7 @@ stage_all() {
 
 # The stages in order; a new one is a function above and a name here.
 status=0
-for stage in sanitizer clang fuzz web all; do
+for stage in sanitizer clang fuzz web windows all; do
   started=$SECONDS
   "stage_$stage"
   echo "($stage stage: $((SECONDS - started)) s)"
