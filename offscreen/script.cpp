@@ -155,6 +155,8 @@ Script parseScript(const std::string& text) {
     long lastFrame = 1;
     std::set<int> buttonsDown;
     std::set<std::pair<bool, int>> keysDown;
+    long lastTimedFrame = 0;
+    long long lastTime = 0;
     const auto fail = [&](const std::string& message, std::size_t column) {
         script.events.clear();
         script.error = "line " + std::to_string(number) + ": " + message + " (column " + std::to_string(column) + ")";
@@ -190,7 +192,7 @@ Script parseScript(const std::string& text) {
                         w[0].column);
         lastFrame = event.frame;
         if (w.size() < 2)
-            return fail("expected an event after the frame number: key, keydown, keyup, move, press or release",
+            return fail("expected an event after the frame number: key, keydown, keyup, move, press, release or time",
                         w[0].column + w[0].text.size());
         const std::string& what = w[1].text;
         std::size_t used = 0;
@@ -247,8 +249,27 @@ Script parseScript(const std::string& text) {
             if (event.kind == EventKind::Press) buttonsDown.insert(event.button);
             if (event.kind == EventKind::Release) buttonsDown.erase(event.button);
             used = first + 2;
+        } else if (what == "time") {
+            event.kind = EventKind::Time;
+            long ms = 0;
+            if (w.size() < 3 || !parseInt(w[2].text, 0, MaxMilliseconds, ms))
+                return fail("'time' needs the clock's reading in the frame: a whole number of milliseconds from 0 to " +
+                                std::to_string(MaxMilliseconds) +
+                                (w.size() < 3 ? std::string() : ", not " + quoted(w[2].text)),
+                            w.size() < 3 ? w[1].column + what.size() : w[2].column);
+            if (event.frame == lastTimedFrame)
+                return fail("a second time for frame " + std::to_string(event.frame) + ": give each frame one", w[1].column);
+            if (lastTimedFrame > 0 && ms < lastTime)
+                return fail("frame " + std::to_string(event.frame) + "'s time " + std::to_string(ms) + " is before frame " +
+                                std::to_string(lastTimedFrame) + "'s " + std::to_string(lastTime) +
+                                ": the clock never goes back",
+                            w[2].column);
+            lastTimedFrame = event.frame;
+            lastTime = ms;
+            event.milliseconds = ms;
+            used = 3;
         } else {
-            return fail("unknown event " + quoted(what) + ": expected key, keydown, keyup, move, press or release",
+            return fail("unknown event " + quoted(what) + ": expected key, keydown, keyup, move, press, release or time",
                         w[1].column);
         }
         if (w.size() > used)

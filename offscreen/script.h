@@ -9,7 +9,9 @@
 
 namespace quorvane::offscreen {
 
-enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release };
+// Time is no input: "k time MS" says that the clock reads MS ms during frame
+// k, as it did in the live session the script was recorded from.
+enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release, Time };
 
 // A key as GLUT reports it: an ASCII code through the keyboard callbacks, or a
 // GLUT_KEY_* code through the special callbacks.
@@ -26,6 +28,7 @@ struct ScriptEvent {
     ScriptKey key;    // Key, KeyDown, KeyUp
     int button = 0;   // Press, Release: GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON or GLUT_RIGHT_BUTTON
     int x = 0, y = 0; // Move, Press, Release: window pixel, origin top-left
+    long long milliseconds = 0;  // Time: GLUT's clock during the frame
 };
 
 struct Script {
@@ -35,13 +38,16 @@ struct Script {
 
 // Window pixels as X gives them: 16-bit.
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
+// The latest time a script gives a frame: GLUT's clock is an int of ms.
+constexpr long long MaxMilliseconds = 2147483647;
 // The largest script read.
 constexpr std::size_t MaxScriptBytes = 64u << 20;
 
 // Reads a whole script from its text. Checks each line's form, that frames
 // never go back, that a button is released only while pressed and pressed
 // only while up, and that a key goes down only while up and up only while
-// down. Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is
+// down, and that a frame has at most one time, never before an earlier
+// frame's. Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is
 // skipped. A mistake is one line: its line, what was expected, the offending
 // text cut and escaped, and its column.
 Script parseScript(const std::string& text);

@@ -3,6 +3,7 @@
 #include <quorvane/shell/viewer.h>
 
 #include "shell/clock_state.h"
+#include "shell/input_record.h"
 
 namespace quorvane {
 
@@ -13,7 +14,7 @@ ClockState clock;
 void beginClockFrame() {
     ++clock.frames;
     if (!clock.running) return;
-    const int now = glutGet(GLUT_ELAPSED_TIME);
+    const int now = clockNowMs();
     clock.previousMs = clock.started ? clock.currentMs : now;
     if (!clock.started) clock.firstMs = now;
     clock.started = true;
@@ -22,7 +23,7 @@ void beginClockFrame() {
 
 void startClock() {
     clock.running = clock.started = true;
-    clock.firstMs = clock.previousMs = clock.currentMs = glutGet(GLUT_ELAPSED_TIME);
+    clock.firstMs = clock.previousMs = clock.currentMs = clockNowMs();
 }
 
 void runClockFromNextFrame() { clock.running = true; }

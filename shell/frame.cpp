@@ -8,6 +8,7 @@
 #include "shell/camera_state.h"
 #include "shell/clock_state.h"
 #include "shell/frame_state.h"
+#include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/scene_guard.h"
 #include "shell/view_state.h"
@@ -45,6 +46,7 @@ void displayFrame() {
 
     glClear(view.depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     if (view.depthTest) glEnable(GL_DEPTH_TEST);
+    detail::beginRecordedFrame(detail::clock.frames + 1);
     detail::beginClockFrame();
     detail::beginInputFrame();
     updateCamera();
@@ -56,6 +58,7 @@ void displayFrame() {
     if (view.depthTest) glDisable(GL_DEPTH_TEST);
     if (frameLoop.finishFrame != nullptr) frameLoop.finishFrame();
     glutSwapBuffers();
+    detail::endRecordedFrame();
 
     if (merged) {
         const int endMs = glutGet(GLUT_ELAPSED_TIME);
@@ -80,6 +83,7 @@ void onTimer(int) {
 // than about a frame behind it, while at ordinary rates every event still
 // draws its own frame.
 void onMouseDrag(int x, int y) {
+    detail::recordedMove(x, y);
     detail::recordDrag(x, y);
     const int nowMs = glutGet(GLUT_ELAPSED_TIME);
     const bool behind = frameLoop.lastFrameForMotion && nowMs - frameLoop.motionFrameEndMs < frameLoop.motionFrameMs;
@@ -98,6 +102,7 @@ void onMouseDrag(int x, int y) {
 // press or release changes the drag, as when every motion event drew its frame.
 void onMouseButton(int button, int state, int x, int y) {
     if (frameLoop.mergedFramePending && button == GLUT_LEFT_BUTTON) displayFrame();
+    detail::recordedButton(button, state, x, y);
     detail::recordButton(button, state, x, y);
     detail::recordOrbitButton(button, state, x, y);
 }

@@ -7,6 +7,7 @@
 #include <quorvane/shell/viewer.h>
 
 #include "draw/checks.h"
+#include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/view_state.h"
 
@@ -83,15 +84,39 @@ void recordButton(int button, int state, int x, int y) {
     if (down) input.buttonPressedSince[button] = true;
 }
 
-void onKeyboardUp(unsigned char key, int, int) { release(key); }
-void onSpecialKey(int key, int, int) { recordKeyDown(SpecialBase + key); }
-void onSpecialKeyUp(int key, int, int) { release(SpecialBase + key); }
-void onPointerMove(int x, int y) { recordPointer(x, y); }
+// Recording a live session's input registers these from the start; until
+// the scene wires them they only record, so the session runs as it would
+// without the recording, and as its replay does.
+void onKeyboardUp(unsigned char key, int, int) {
+    recordedKey(key, false, false);
+    if (input.wired) release(key);
+}
+void onSpecialKey(int key, int, int) {
+    recordedKey(key, true, true);
+    if (input.wired) recordKeyDown(SpecialBase + key);
+}
+void onSpecialKeyUp(int key, int, int) {
+    recordedKey(key, true, false);
+    if (input.wired) release(SpecialBase + key);
+}
+void onPointerMove(int x, int y) {
+    recordedMove(x, y);
+    if (input.wired) recordPointer(x, y);
+}
 
 // A window that loses the pointer (and with it, without a window manager, the
 // keyboard) gets no key release: keys still held count as released.
 void onWindowEntry(int state) {
-    if (state == GLUT_LEFT) input.held.reset();
+    if (state == GLUT_LEFT) recordedLeave();
+    if (state == GLUT_LEFT && input.wired) input.held.reset();
+}
+
+void registerRecordingCallbacks() {
+    glutKeyboardUpFunc(onKeyboardUp);
+    glutSpecialFunc(onSpecialKey);
+    glutSpecialUpFunc(onSpecialKeyUp);
+    glutPassiveMotionFunc(onPointerMove);
+    glutEntryFunc(onWindowEntry);
 }
 
 void wireInput() {

@@ -44,6 +44,9 @@ void recordPointer(int x, int y);
 
 // Registers the callbacks above with GLUT, once.
 void wireInput();
+// Registers them before the scene wires them, for a recording of the input
+// (shell/input_record.h): they record, and change nothing until wired.
+void registerRecordingCallbacks();
 // At the start of each frame: what was pressed since the previous one becomes
 // what wasKeyPressed and wasMouseButtonPressed answer during this one.
 void beginInputFrame();

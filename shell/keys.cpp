@@ -1,5 +1,6 @@
 #include <quorvane/shell/keys.h>
 
+#include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/key_state.h"
 
@@ -10,6 +11,7 @@ KeyState keys;
 }  // namespace detail
 
 void onKeyboard(unsigned char key, int, int) {
+    detail::recordedKey(key, false, true);
     detail::keys.lastKey = key;
     detail::recordKeyDown(key);
 }

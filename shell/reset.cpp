@@ -6,6 +6,7 @@
 #include "shell/camera_state.h"
 #include "shell/clock_state.h"
 #include "shell/frame_state.h"
+#include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/key_state.h"
 #include "shell/view_state.h"
@@ -16,6 +17,8 @@ void resetViewer() {
     camera = CameraState{};
     keys = KeyState{};
     input = InputState{};
+    if (inputRecording.file != nullptr) std::fclose(inputRecording.file);
+    inputRecording = InputRecording{};
     clock = ClockState{};
     view = ViewState{};
     frameLoop = FrameLoopState{};

@@ -10,6 +10,7 @@
 
 #include "shell/clock_state.h"
 #include "shell/frame_state.h"
+#include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/view_state.h"
 
@@ -38,6 +39,8 @@ void openWindow(int& argc, char** argv, const ViewerOptions& options) {
     glutMouseFunc(onMouseButton);
     glutMotionFunc(onMouseDrag);
     glutKeyboardFunc(onKeyboard);
+    detail::startInputRecording(argc > 0 ? argv[0] : nullptr);
+    if (detail::recordingInput()) detail::registerRecordingCallbacks();
 }
 
 }  // namespace

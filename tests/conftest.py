@@ -24,6 +24,7 @@ def pytest_addoption(parser):
     parser.addoption("--glut-probe", help="glut_probe, which logs every GLUT callback")
     parser.addoption("--scene-probe", help="scene_probe, a viewer program for the recorder's tests")
     parser.addoption("--lit-mesh", help="the lit_mesh example")
+    parser.addoption("--catch-game", help="the catch_game example")
     parser.addoption("--grade", help="quorvane-grade, installed with the library")
     parser.addoption("--stop-shim", help="stop_at_frame.so, which stops a program after a given swap")
 
@@ -99,3 +100,8 @@ def stop_shim(request):
 @pytest.fixture
 def lit_mesh(request):
     return _path(request, "--lit-mesh")
+
+
+@pytest.fixture
+def catch_game(request):
+    return _path(request, "--catch-game")

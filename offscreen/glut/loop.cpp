@@ -138,7 +138,24 @@ void deliver(const ScriptEvent& event) {
     case EventKind::Move: movePointer(event.x, event.y); break;
     case EventKind::Press: deliverButton(event, true); break;
     case EventKind::Release: deliverButton(event, false); break;
+    case EventKind::Time: break;  // the clock's, not input (applyFrameTime)
     }
+}
+
+
+
+// A script recorded from a live session gives each frame the time its clock
+// read then: before anything that may draw the next frame (a pass, a timer,
+// the display work), the clock moves on to that frame's time, never back. In
+// the middle of a callback it stays, so what a program reads of the clock
+// between frames (after one frame's swap, in the same callback) is the time
+// of the frame just drawn, as it was live.
+void applyFrameTime() {
+    std::vector<ScriptEvent>& times = glut.frameTimes;
+    std::size_t& next = glut.nextFrameTime;
+    while (next < times.size() && times[next].frame < glut.framesDrawn + 1) ++next;
+    if (next < times.size() && times[next].frame == glut.framesDrawn + 1)
+        glut.now = std::max<std::int64_t>(glut.now, times[next].milliseconds);
 }
 
 bool scriptEventDue() {
@@ -150,7 +167,10 @@ bool scriptEventDue() {
 // itself (a drag's motion callback does); that frame counts, and the events of
 // the frame after it are then due as well.
 void deliverScriptEvents() {
-    while (glut.window.id != 0 && scriptEventDue()) deliver(glut.script.events[glut.nextEvent++]);
+    while (glut.window.id != 0 && scriptEventDue()) {
+        applyFrameTime();
+        deliver(glut.script.events[glut.nextEvent++]);
+    }
 }
 
 // --- timers and work -----------------------------------------------------------
@@ -162,6 +182,7 @@ void fireDueTimers() {
     while (!glut.timers.empty() && glut.timers.front().due <= now) {
         const Timer timer = glut.timers.front();
         glut.timers.erase(glut.timers.begin());
+        applyFrameTime();
         timer.callback(timer.value);
     }
 }
@@ -198,6 +219,7 @@ void processWork() {
     }
     if (((work & DisplayWork) || (w.work & DisplayWork)) && w.visible) {
         w.work &= ~DisplayWork;
+        applyFrameTime();
         w.callbacks.display();
         // A single-buffered window shows what the display callback drew.
         if (glut.window.id != 0 && !(glut.displayMode & GLUT_DOUBLE)) frameShown();
@@ -264,6 +286,7 @@ bool pass() {
     const std::int64_t timeBefore = glut.now;
     const std::size_t eventsBefore = glut.nextEvent;
     const bool hadWork = pendingWork();
+    applyFrameTime();
     deliverWindowEvents();
     deliverScriptEvents();
     fireDueTimers();

@@ -530,7 +530,7 @@ int main(int argc, char** argv) {
         if (!e.source.error.empty()) errorAllFrames(e, o, e.source.error);
         g.entries.push_back(std::move(e));
     }
-    std::printf("grading %zu submissions, frames", o.submissions.size());
+    std::printf("grading %zu submission%s, frames", o.submissions.size(), o.submissions.size() == 1 ? "" : "s");
     for (const long frame : o.frames) std::printf(" %ld", frame);
     std::printf(", %d at once; %s\n", o.jobs, g.sandbox.description().c_str());
     std::fflush(stdout);

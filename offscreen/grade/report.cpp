@@ -141,7 +141,7 @@ std::string reportHtml(const Class& c) {
         ".files { font-size: 85%; max-width: 16em; word-break: break-all; }\n"
         ".none { display: inline-block; width: 128px; color: #888; font-size: 85%; }\n"
         "</style>\n</head>\n<body>\n<h1>Grades</h1>\n<p id=\"summary\">";
-    out += std::to_string(c.submissions.size()) + " submissions: ";
+    out += std::to_string(c.submissions.size()) + (c.submissions.size() == 1 ? " submission: " : " submissions: ");
     bool first = true;
     for (const char* verdict : {"pass", "review", "fail", "error"}) {
         out += std::string(first ? "" : ", ") + std::to_string(counts[verdict]) + " " + verdict;

@@ -123,7 +123,9 @@ void Sandbox::probe(const std::vector<std::string>& extra) {
     }
     bwrap_ = false;
     offline_ = false;
-    description_ = "bubblewrap cannot make a sandbox here (" + why.substr(0, 200) +
+    // bubblewrap's first sentence says why.
+    const std::size_t stop = std::min(why.find(". "), why.find('\n'));
+    description_ = "bubblewrap cannot make a sandbox here (" + why.substr(0, std::min<std::size_t>(stop, 200)) +
                    "), so submissions ran without one: each in a process group and folder of its own, under the "
                    "time, memory and file-size limits, ended whole, but able to read and write what the grader's "
                    "user can and to use the network";

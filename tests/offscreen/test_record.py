@@ -2,10 +2,12 @@
 scripted input, byte-identical recordings, the GIF's timing, and every way a
 recording can go wrong (a clear message, a non-zero status, nothing written)."""
 
+import json
 import os
 import struct
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -341,6 +343,22 @@ def test_timeout_is_for_each_frame(recorder, scene_probe, tmp_path, keep):
     assert result.returncode == 0, result.stderr
     if keep:
         assert sorted(os.listdir(tmp_path / 'frames')) == ['frame-%05d.png' % k for k in range(1, 7)]
+
+
+def test_run_timeout_is_for_the_whole_run(recorder, scene_probe, tmp_path):
+    """Frames of 300 ms each, none over --timeout, but together past
+    --run-timeout 1: stopped in the frame the second ran out in, timed_out."""
+    result_file = tmp_path / 'result.json'
+    started = time.monotonic()
+    result = run(recorder, '--frames', 20, '--timeout', 5, '--run-timeout', 1, '--result', result_file, scene_probe,
+                 '--', 'slow', 300)
+    assert time.monotonic() - started < 4
+    assert result.returncode == 1
+    assert "did not finish within the run's 1 s (--run-timeout)" in result.stderr, result.stderr
+    outcome = json.loads(result_file.read_text())
+    assert outcome['outcome'] == 'timed_out'
+    assert 1 <= outcome['frame'] <= 5, outcome
+    assert '%d did not finish' % outcome['frame'] in result.stderr
 
 
 def test_modifiers_outside_an_input_callback(recorder, glut_probe):
