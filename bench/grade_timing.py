@@ -35,13 +35,25 @@ def pkg_flags(prefix):
                           capture_output=True, text=True).stdout.split()
 
 
-def floor(klass, record, flags, timeout, work):
-    """Compiles and records each submission (and the reference) one after the
-    other, as the grader would; the seconds it took."""
+def submissions(klass, hang):
+    names = sorted(os.listdir(os.path.join(klass, 'submissions')))
+    return [os.path.join('submissions', n) for n in names if hang or 'endless_loop' not in n]
+
+
+def floor(klass, names, record, flags, timeout, work):
+    """Compiles and records the reference and each submission one after the
+    other, as the grader does (its input cut after the last frame, as the
+    grader cuts it); the seconds it took."""
+    last = int(FRAMES.split(',')[-1])
+    cut = os.path.join(work, 'input.txt')
+    with open(os.path.join(klass, 'input.txt')) as f, open(cut, 'w') as out:
+        for line in f:
+            words = line.split()
+            if not words or words[0].startswith('#') or int(words[0]) <= last:
+                out.write(line)
     started = time.monotonic()
-    sources = [os.path.join(klass, 'reference.cpp')] + sorted(
-        os.path.join(klass, 'submissions', s) for s in os.listdir(os.path.join(klass, 'submissions')))
-    for i, source in enumerate(sources):
+    for i, name in enumerate(['reference.cpp'] + names):
+        source = os.path.join(klass, name)
         folder = os.path.join(work, 'floor-%02d' % i)
         os.makedirs(folder)
         program = os.path.join(folder, 'program')
@@ -52,14 +64,13 @@ def floor(klass, record, flags, timeout, work):
         shots = []
         for frame in FRAMES.split(','):
             shots += ['--shot', '%s:%s/frame-%s.png' % (frame, folder, frame)]
-        subprocess.run([record, '--frames', FRAMES.split(',')[-1]] + shots +
-                       ['--input', os.path.join(klass, 'input.txt'), '--timeout', str(timeout),
-                        '--run-timeout', str(timeout), '--memory', str(MEMORY), '--result', folder + '/result.json',
-                        program], cwd=folder, capture_output=True)
+        subprocess.run([record, '--frames', str(last)] + shots +
+                       ['--input', cut, '--timeout', str(timeout), '--run-timeout', str(timeout), '--memory',
+                        str(MEMORY), '--result', folder + '/result.json', program], cwd=folder, capture_output=True)
     return time.monotonic() - started
 
 
-def graded(grade, klass, jobs, timeout, work, threads):
+def graded(grade, klass, names, jobs, timeout, work, threads):
     env = dict(os.environ)
     env.pop('LP_NUM_THREADS', None)
     if threads is not None:
@@ -67,8 +78,7 @@ def graded(grade, klass, jobs, timeout, work, threads):
     out = os.path.join(work, 'grades')
     started = time.monotonic()
     result = subprocess.run([grade, '--reference', 'reference.cpp', '--input', 'input.txt', '--frames', FRAMES,
-                             '--out', out, '--jobs', str(jobs), '--timeout', str(timeout)] +
-                            sorted(os.path.join('submissions', s) for s in os.listdir(os.path.join(klass, 'submissions'))),
+                             '--out', out, '--jobs', str(jobs), '--timeout', str(timeout)] + names,
                             cwd=klass, env=env, capture_output=True, text=True)
     took = time.monotonic() - started
     if result.returncode != 0:
@@ -96,37 +106,47 @@ def main():
         subprocess.run(['/usr/bin/python3', '-B', os.path.join(HERE, '..', 'tests', 'grade', 'make_class.py'), klass],
                        check=True, capture_output=True)
         cores = os.cpu_count()
-        variants = [('grader (LP_NUM_THREADS=1, its default with --jobs > 1)', None),
-                    ('grader, Mesa threads at their default (%d)' % cores, cores),
-                    ('grader, LP_NUM_THREADS=0 (no drawing threads)', 0)]
-        times = {'floor': []}
-        times.update({name: [] for name, _ in variants})
+        everyone, no_hang = submissions(klass, True), submissions(klass, False)
+        # name: (submissions, LP_NUM_THREADS or None for the grader's own choice, or 'floor')
+        rows = [('the 30, floor: compiled and recorded one by one, / %d jobs' % args.jobs, everyone, 'floor'),
+                ('the 30, quorvane-grade', everyone, None),
+                ('the 29 that end, floor', no_hang, 'floor'),
+                ('the 29, quorvane-grade (LP_NUM_THREADS=1, its default)', no_hang, None),
+                ('the 29, quorvane-grade, Mesa threads at their default (%d)' % cores, no_hang, cores),
+                ('the 29, quorvane-grade, LP_NUM_THREADS=0 (none)', no_hang, 0)]
+        times = {name: [] for name, _, _ in rows}
         verdicts = None
         for r in range(args.rounds):
-            for name, threads in variants:
-                took, verdicts = graded(grade, klass, args.jobs, args.timeout, work, threads)
-                times[name].append(took)
-            rounds = os.path.join(work, 'round')
-            os.makedirs(rounds)
-            times['floor'].append(floor(klass, record, flags, args.timeout, rounds) / args.jobs)
-            shutil.rmtree(rounds)
-            print('round %d: %s' % (r + 1, ', '.join('%s %.1f s' % (k, v[-1]) for k, v in times.items())),
-                  file=sys.stderr)
+            for name, names, how in rows:
+                if how == 'floor':
+                    rounds = os.path.join(work, 'round')
+                    os.makedirs(rounds)
+                    times[name].append(floor(klass, names, record, flags, args.timeout, rounds) / args.jobs)
+                    shutil.rmtree(rounds)
+                else:
+                    took, got = graded(grade, klass, names, args.jobs, args.timeout, work, how)
+                    times[name].append(took)
+                    if names is everyone:
+                        verdicts = got
+            print('round %d: %s' % (r + 1, ', '.join('%.1f' % v[-1] for v in times.values())), file=sys.stderr)
         medians = {name: statistics.median(v) for name, v in times.items()}
-        result = {'jobs': args.jobs, 'timeout': args.timeout, 'submissions': len(verdicts), 'cores': cores,
+        names = [name for name, _, _ in rows]
+        ratio30 = medians[names[1]] / medians[names[0]]
+        ratio29 = medians[names[3]] / medians[names[2]]
+        result = {'jobs': args.jobs, 'timeout': args.timeout, 'cores': cores,
                   'load': open('/proc/loadavg').read().split()[:3], 'seconds': times, 'medians': medians,
-                  'ratio': medians[variants[0][0]] / medians['floor'], 'goal': 1.2,
+                  'ratio_30': ratio30, 'ratio_29': ratio29, 'goal': 1.2,
                   'verdicts': {v: verdicts.count(v) for v in sorted(set(verdicts))}}
         with open(args.out, 'w') as f:
             json.dump(result, f, indent=1)
-        print('quorvane-grade on %d submissions, --jobs %d, --timeout %g (the endless loop costs it):'
-              % (len(verdicts), args.jobs, args.timeout))
-        for name, median in medians.items():
-            print('  %-60s %6.1f s  (%s)' % (name if name != 'floor' else
-                                              'floor: compiled and recorded one by one, / %d jobs' % args.jobs,
-                                              median, ', '.join('%.1f' % t for t in times[name])))
-        print('  grader / floor: %.2f (goal 1.2)%s' % (result['ratio'], '' if result['ratio'] <= 1.2 else ': MISSED'))
-        print('  verdicts: %s' % result['verdicts'])
+        print('quorvane-grade on the class of 30 (one an endless loop, stopped at --timeout %g), --jobs %d:'
+              % (args.timeout, args.jobs))
+        for name in names:
+            print('  %-62s %6.1f s  (%s)' % (name, medians[name], ', '.join('%.1f' % t for t in times[name])))
+        for label, ratio in (('the 30', ratio30), ('the 29 that end', ratio29)):
+            print('  %s: grader / floor %.2f (goal 1.2)%s' % (label, ratio, '' if ratio <= 1.2 else ': MISSED'))
+        print('  the endless loop alone costs %g s: the 30 take at least that, whatever the jobs' % args.timeout)
+        print('  verdicts of the 30: %s' % result['verdicts'])
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
