@@ -151,6 +151,10 @@ and an animated GIF; quorvane-scene-test, which holds a frame to a golden pictur
 grades a class's scene programs against a reference, each built and run contained; and the documentation.")
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl-mesa0")
+# quorvane-grade builds submissions with libquorvane-dev and pkg-config and
+# contains them with bubblewrap; without them it says what is missing (or,
+# without bubblewrap, runs them with the limits but no sandbox).
+set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "bubblewrap, pkg-config")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquorvane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)

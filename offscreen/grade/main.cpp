@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "offscreen/grade/build.h"
@@ -208,7 +211,7 @@ std::string folderName(const std::string& given, std::size_t index, std::size_t 
     return number + "-" + (clean.empty() ? "submission" : clean);
 }
 
-enum class Stage { Build, Building, Record, Recording, Compare, Done };
+enum class Stage { Build, Building, Record, Recording, Compare, Comparing, Done };
 
 struct Entry {
     Graded graded;
@@ -217,6 +220,7 @@ struct Entry {
     std::string program;
     Stage stage = Stage::Build;
     Running running;
+    std::thread comparing;  // Comparing: the frames compared apart, so the steps go on meanwhile
     bool isReference = false;
 };
 
@@ -393,52 +397,95 @@ struct Grader {
         std::fflush(stdout);
     }
 
-    // Runs every step, at most o.jobs at once: recordings before builds, so
-    // what has started finishes; the reference first of each.
+    // Comparisons that have ended (indexes into entries), and the eventfd
+    // that wakes the loop for them.
+    std::mutex comparedLock;
+    std::vector<std::size_t> compared;
+    int wake = -1;
+
+    void startCompare(std::size_t index) {
+        Entry& e = entries[index];
+        e.stage = Stage::Comparing;
+        e.comparing = std::thread([this, &e, index] {
+            compareFrames(e, entries.front());
+            {
+                std::lock_guard<std::mutex> lock(comparedLock);
+                compared.push_back(index);
+            }
+            const std::uint64_t one = 1;
+            while (write(wake, &one, sizeof one) < 0 && errno == EINTR) {
+            }
+        });
+    }
+
+    void takeCompared() {
+        std::uint64_t count = 0;
+        while (read(wake, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+        std::vector<std::size_t> done;
+        {
+            std::lock_guard<std::mutex> lock(comparedLock);
+            done.swap(compared);
+        }
+        for (const std::size_t index : done) {
+            entries[index].comparing.join();
+            entries[index].stage = Stage::Done;
+            announce(entries[index]);
+        }
+    }
+
+    // Runs every step, at most o.jobs at once (builds, recordings and
+    // comparisons alike): comparisons and recordings before builds, so what
+    // has started finishes; the reference first of each.
     bool run() {
         Entry& reference = entries.front();
+        wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake < 0) return false;
         while (true) {
+            if (reference.stage == Stage::Compare) compareFrames(reference, reference);
+            if (reference.stage == Stage::Done && reference.graded.verdict == "error") return false;
             std::vector<Entry*> running;
-            for (Entry& e : entries)
+            int comparing = 0;
+            for (Entry& e : entries) {
                 if (e.stage == Stage::Building || e.stage == Stage::Recording) running.push_back(&e);
+                comparing += e.stage == Stage::Comparing ? 1 : 0;
+            }
+            const auto busy = [&] { return static_cast<int>(running.size()) + comparing >= o.jobs; };
+            for (std::size_t i = 1; i < entries.size() && reference.stage == Stage::Done && !busy(); ++i) {
+                if (entries[i].stage != Stage::Compare) continue;
+                startCompare(i);
+                ++comparing;
+            }
             for (const Stage wanted : {Stage::Record, Stage::Build}) {
                 for (Entry& e : entries) {
-                    if (static_cast<int>(running.size()) >= o.jobs) break;
+                    if (busy()) break;
                     if (e.stage != wanted) continue;
                     wanted == Stage::Record ? startRecord(e) : startBuild(e);
                     if (e.running.pid < 0) {
                         errorAllFrames(e, o, "cannot be started: " + std::string(std::strerror(errno)));
+                        announce(e);
                         continue;
                     }
                     running.push_back(&e);
                 }
             }
-            if (reference.stage == Stage::Compare) compareFrames(reference, reference);
-            if (reference.stage == Stage::Done && reference.graded.verdict == "error") return false;
-            if (reference.stage == Stage::Done) {
-                for (Entry& e : entries) {
-                    if (e.stage == Stage::Compare) {
-                        compareFrames(e, reference);
-                        announce(e);
-                    }
-                }
-            }
             bool left = false;
             for (const Entry& e : entries) left = left || e.stage != Stage::Done;
             if (!left) return true;
-            if (running.empty()) continue;
+            if (running.empty() && comparing == 0) continue;
 
-            // Wait for a step to end, or the nearest time limit.
-            std::vector<pollfd> fds;
-            auto nearest = std::chrono::steady_clock::time_point::max();
+            // Wait for a step or a comparison to end, or the nearest time limit.
+            std::vector<pollfd> fds = {{wake, POLLIN, 0}};
+            auto nearest = std::chrono::steady_clock::now() + std::chrono::seconds(1);
             for (const Entry* e : running) {
                 if (e->running.pidfd >= 0) fds.push_back({e->running.pidfd, POLLIN, 0});
                 nearest = std::min(nearest, e->running.deadline);
             }
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nearest - std::chrono::steady_clock::now());
-            const bool everyPidfd = fds.size() == running.size();
+            const bool everyPidfd = fds.size() == running.size() + 1;
             const long long ms = std::max<long long>(0, std::min<long long>(wait.count() + 1, everyPidfd ? 1000 : 50));
             poll(fds.data(), fds.size(), static_cast<int>(ms));
+            takeCompared();
             std::vector<pid_t> live;
             for (Entry* e : running) {
                 int status = 0;
@@ -534,7 +581,9 @@ int main(int argc, char** argv) {
     for (const long frame : o.frames) std::printf(" %ld", frame);
     std::printf(", %d at once; %s\n", o.jobs, g.sandbox.description().c_str());
     std::fflush(stdout);
-    if (!g.run()) {
+    const bool ran = g.run();
+    endAll();
+    if (!ran) {
         std::fprintf(stderr, "quorvane-grade: the reference %s: %s (its logs are in %s)\n",
                      offscreen::shown(o.reference, 200).c_str(), g.entries.front().graded.reason.c_str(),
                      g.entries.front().folder.c_str());

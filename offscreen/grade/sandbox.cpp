@@ -198,7 +198,10 @@ Running Sandbox::start(const Step& step) const {
         execve(args[0], args.data(), envp.data());
         // A name without a folder is looked for as the shell would.
         execvpe(args[0], args.data(), envp.data());
-        std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
+        // Only system calls here: the grader may have other threads.
+        const char* why = std::strerror(errno);
+        for (const char* part : {"cannot run ", static_cast<const char*>(args[0]), ": ", why, "\n"})
+            if (write(2, part, std::strlen(part)) < 0) break;
         _exit(127);
     }
     if (log >= 0) close(log);
@@ -237,6 +240,21 @@ void reapOrphans(const std::vector<pid_t>& live) {
     for (const pid_t child : childrenOfSelf()) {
         if (std::find(live.begin(), live.end(), child) != live.end()) continue;
         waitpid(child, &status, WNOHANG);
+    }
+}
+
+void endAll() {
+    // A killed sandbox's processes come to the grader (the subreaper) as they
+    // go; each round kills and reaps what is there, until nothing is.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        for (const pid_t child : childrenOfSelf()) kill(child, SIGKILL);
+        int status = 0;
+        pid_t reaped;
+        while ((reaped = waitpid(-1, &status, WNOHANG)) > 0) {
+        }
+        if (reaped < 0 && errno == ECHILD) return;
+        usleep(1000);
     }
 }
 

@@ -68,5 +68,8 @@ Finished finish(Running& running, int status);
 void stop(Running& running);
 // Reaps orphans that came to the grader, and kills any left of ended steps.
 void reapOrphans(const std::vector<pid_t>& live);
+// Kills whatever is left below the grader and waits until it is gone (at
+// most 10 s), so that nothing outlives the grading.
+void endAll();
 
 }  // namespace quorvane::grade

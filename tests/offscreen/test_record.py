@@ -233,7 +233,7 @@ def test_gif_delays_carry_the_period(recorder, glut_probe, tmp_path, period):
 # --- what goes wrong ------------------------------------------------------------------
 
 BAD_SCRIPTS = [
-    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press or release"),
+    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press, release or time"),
     ('x key a', "line 1: expected a frame number (1 or more) first, got 'x'"),
     ('0 key a', "line 1: expected a frame number (1 or more) first, got '0'"),
     ('# fine\n3 key', "line 2: 'key' needs a key: one printable character, or Left Right"),
@@ -246,6 +246,11 @@ BAD_SCRIPTS = [
     ('2 keyup a', 'line 1: keyup a, but a is not down (keydown first)'),
     ('2 key a extra', "line 1: unexpected 'extra' after the event (a comment starts with #)"),
     ('200 key a', 'line 1: frame 200 is beyond --frames 100'),
+    ('3 time', "line 1: 'time' needs the clock's reading in the frame: a whole number of milliseconds from 0 to"),
+    ('3 time 2147483648', "line 1: 'time' needs the clock's reading in the frame: a whole number of milliseconds "
+                          "from 0 to 2147483647, not '2147483648'"),
+    ('3 time 50\n3 time 60', 'line 2: a second time for frame 3: give each frame one'),
+    ('3 time 50\n4 time 40', "line 2: frame 4's time 40 is before frame 3's 50: the clock never goes back"),
 ]
 
 
