@@ -434,9 +434,9 @@ struct Grader {
         }
     }
 
-    // Runs every step, at most o.jobs at once (builds, recordings and
-    // comparisons alike): comparisons and recordings before builds, so what
-    // has started finishes; the reference first of each.
+    // Runs every step, at most o.jobs builds and recordings at once:
+    // recordings before builds, so what has started finishes; the reference
+    // first of each.
     bool run() {
         Entry& reference = entries.front();
         wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -450,8 +450,10 @@ struct Grader {
                 if (e.stage == Stage::Building || e.stage == Stage::Recording) running.push_back(&e);
                 comparing += e.stage == Stage::Comparing ? 1 : 0;
             }
-            const auto busy = [&] { return static_cast<int>(running.size()) + comparing >= o.jobs; };
-            for (std::size_t i = 1; i < entries.size() && reference.stage == Stage::Done && !busy(); ++i) {
+            // A comparison takes a few hundredths of a second: it starts at
+            // once, beside the jobs, so that no build or recording waits for it.
+            const auto busy = [&] { return static_cast<int>(running.size()) >= o.jobs; };
+            for (std::size_t i = 1; i < entries.size() && reference.stage == Stage::Done; ++i) {
                 if (entries[i].stage != Stage::Compare) continue;
                 startCompare(i);
                 ++comparing;
