@@ -14,6 +14,7 @@ with several jobs (LP_NUM_THREADS=1).
 GRADE is an installed quorvane-grade, with quorvane-record beside it.
 """
 import argparse
+import concurrent.futures
 import csv
 import json
 import os
@@ -40,10 +41,11 @@ def submissions(klass, hang):
     return [os.path.join('submissions', n) for n in names if hang or 'endless_loop' not in n]
 
 
-def floor(klass, names, record, flags, timeout, work):
+def floor(klass, names, record, flags, timeout, work, parallel=1):
     """Compiles and records the reference and each submission one after the
     other, as the grader does (its input cut after the last frame, as the
-    grader cuts it); the seconds it took."""
+    grader cuts it), or `parallel` at once, as xargs -P would; the seconds it
+    took."""
     last = int(FRAMES.split(',')[-1])
     cut = os.path.join(work, 'input.txt')
     with open(os.path.join(klass, 'input.txt')) as f, open(cut, 'w') as out:
@@ -51,8 +53,7 @@ def floor(klass, names, record, flags, timeout, work):
             words = line.split()
             if not words or words[0].startswith('#') or int(words[0]) <= last:
                 out.write(line)
-    started = time.monotonic()
-    for i, name in enumerate(['reference.cpp'] + names):
+    def one(i, name):
         source = os.path.join(klass, name)
         folder = os.path.join(work, 'floor-%02d' % i)
         os.makedirs(folder)
@@ -60,13 +61,17 @@ def floor(klass, names, record, flags, timeout, work):
         built = subprocess.run(['c++', '-std=c++17', '-O2', '-o', program, '-I', os.path.dirname(source), source]
                                + flags, capture_output=True)
         if built.returncode != 0:
-            continue
+            return
         shots = []
         for frame in FRAMES.split(','):
             shots += ['--shot', '%s:%s/frame-%s.png' % (frame, folder, frame)]
         subprocess.run([record, '--frames', str(last)] + shots +
                        ['--input', cut, '--timeout', str(timeout), '--run-timeout', str(timeout), '--memory',
                         str(MEMORY), '--result', folder + '/result.json', program], cwd=folder, capture_output=True)
+
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=parallel) as pool:
+        list(pool.map(one, range(len(names) + 1), ['reference.cpp'] + names))
     return time.monotonic() - started
 
 
@@ -111,6 +116,7 @@ def main():
         rows = [('the 30, floor: compiled and recorded one by one, / %d jobs' % args.jobs, everyone, 'floor'),
                 ('the 30, quorvane-grade', everyone, None),
                 ('the 29 that end, floor', no_hang, 'floor'),
+                ('the 29, by hand %d at once (xargs -P: no sandbox, no comparison)' % args.jobs, no_hang, 'parallel'),
                 ('the 29, quorvane-grade (LP_NUM_THREADS=1, its default)', no_hang, None),
                 ('the 29, quorvane-grade, Mesa threads at their default (%d)' % cores, no_hang, cores),
                 ('the 29, quorvane-grade, LP_NUM_THREADS=0 (none)', no_hang, 0)]
@@ -118,10 +124,13 @@ def main():
         verdicts = None
         for r in range(args.rounds):
             for name, names, how in rows:
-                if how == 'floor':
+                if how in ('floor', 'parallel'):
                     rounds = os.path.join(work, 'round')
                     os.makedirs(rounds)
-                    times[name].append(floor(klass, names, record, flags, args.timeout, rounds) / args.jobs)
+                    if how == 'floor':
+                        times[name].append(floor(klass, names, record, flags, args.timeout, rounds) / args.jobs)
+                    else:
+                        times[name].append(floor(klass, names, record, flags, args.timeout, rounds, args.jobs))
                     shutil.rmtree(rounds)
                 else:
                     took, got = graded(grade, klass, names, args.jobs, args.timeout, work, how)
@@ -132,10 +141,11 @@ def main():
         medians = {name: statistics.median(v) for name, v in times.items()}
         names = [name for name, _, _ in rows]
         ratio30 = medians[names[1]] / medians[names[0]]
-        ratio29 = medians[names[3]] / medians[names[2]]
+        ratio29 = medians[names[4]] / medians[names[2]]
+        by_hand = medians[names[4]] / medians[names[3]]
         result = {'jobs': args.jobs, 'timeout': args.timeout, 'cores': cores,
                   'load': open('/proc/loadavg').read().split()[:3], 'seconds': times, 'medians': medians,
-                  'ratio_30': ratio30, 'ratio_29': ratio29, 'goal': 1.2,
+                  'ratio_30': ratio30, 'ratio_29': ratio29, 'ratio_29_by_hand': by_hand, 'goal': 1.2,
                   'verdicts': {v: verdicts.count(v) for v in sorted(set(verdicts))}}
         with open(args.out, 'w') as f:
             json.dump(result, f, indent=1)
@@ -145,6 +155,7 @@ def main():
             print('  %-62s %6.1f s  (%s)' % (name, medians[name], ', '.join('%.1f' % t for t in times[name])))
         for label, ratio in (('the 30', ratio30), ('the 29 that end', ratio29)):
             print('  %s: grader / floor %.2f (goal 1.2)%s' % (label, ratio, '' if ratio <= 1.2 else ': MISSED'))
+        print('  the 29: grader / the same by hand %d at once %.2f' % (args.jobs, by_hand))
         print('  the endless loop alone costs %g s: the 30 take at least that, whatever the jobs' % args.timeout)
         print('  verdicts of the 30: %s' % result['verdicts'])
     finally:

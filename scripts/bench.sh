@@ -3,10 +3,12 @@
 # Debian package build use) and at -O3 (Release), runs them, times the running
 # viewer beside a hand-written GLUT program, times quorvane-record beside a
 # minimal off-screen GLUT and its 500-frame GIF of the face, counts
-# instructions under callgrind, and prints one table with both levels side by side.
+# instructions under callgrind, and prints one table with both levels side by
+# side; then times quorvane-grade on a class of thirty beside its floor.
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
-#   default 0.05), VIEWER_ROUNDS (default 4) and VIEWER_SECONDS (default 5).
+#   default 0.05), VIEWER_ROUNDS (default 4), VIEWER_SECONDS (default 5),
+#   GRADE_JOBS (default 4) and GRADE_ROUNDS (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build-bench/results}" && cd "${1:-$root/build-bench/results}" && pwd)
@@ -60,4 +62,12 @@ for bench in math draw frame; do
 done >"$out/O2-to-O3.txt"
 
 /usr/bin/python3 "$root/bench/table.py" "$out"
+
+# quorvane-grade as the package builds it, installed into a prefix of its
+# own, on the class of thirty beside its floor (bench/grade_timing.py).
+echo "== -O2 quorvane-grade on the class of thirty" >&2
+cmake --build "$root/build-bench/O2" -j2 >/dev/null
+cmake --install "$root/build-bench/O2" --prefix "$root/build-bench/O2/prefix" >/dev/null
+/usr/bin/python3 "$root/bench/grade_timing.py" "$root/build-bench/O2/prefix/bin/quorvane-grade" "$out/O2/grade.json" \
+  --jobs "${GRADE_JOBS:-4}" --rounds "${GRADE_ROUNDS:-3}" | tee "$out/O2/grade.txt"
 echo "raw results: $out"
