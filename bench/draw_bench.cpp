@@ -234,6 +234,145 @@ BENCHED void handText(float x, float y, float height, const char* text) {
     }
 }
 
+// ---- the sketch calls, by hand ----
+
+BENCHED void handPoints(const Point3* p, const Color3* c, int n) {
+    glBegin(GL_POINTS);
+    for (int i = 0; i < n; ++i) {
+        glColor3f(c[i].r, c[i].g, c[i].b);
+        glVertex3f(p[i].x, p[i].y, p[i].z);
+    }
+    glEnd();
+}
+
+// The solids as a careful person writes them for a scene with no depth
+// buffer: the culling turned on around the faces if it is off, the corners
+// worked out once, the slices' sines and cosines once per call.
+struct HandCulling {
+    bool wasOn = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    HandCulling() {
+        if (!wasOn) glEnable(GL_CULL_FACE);
+    }
+    ~HandCulling() {
+        if (!wasOn) glDisable(GL_CULL_FACE);
+    }
+};
+
+BENCHED void handCube(Point3 c, float size, Color3 color) {
+    static const int faces[6][4] = {{5, 1, 3, 7}, {0, 4, 6, 2}, {6, 7, 3, 2}, {0, 1, 5, 4}, {4, 5, 7, 6}, {1, 0, 2, 3}};
+    static const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    glColor3f(color.r, color.g, color.b);
+    const float h = 0.5f * size;
+    Point3 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = Point3{i & 1 ? c.x + h : c.x - h, i & 2 ? c.y + h : c.y - h, i & 4 ? c.z + h : c.z - h};
+    const HandCulling culling;
+    glBegin(GL_QUADS);
+    for (int f = 0; f < 6; ++f) {
+        glNormal3f(normals[f][0], normals[f][1], normals[f][2]);
+        for (int k = 0; k < 4; ++k) {
+            const Point3& v = corner[faces[f][k]];
+            glVertex3f(v.x, v.y, v.z);
+        }
+    }
+    glEnd();
+}
+
+BENCHED void handCubeEdges(Point3 c, float size, Color3 color) {
+    const float s = 0.70710678f;
+    static const int ends[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const float normals[12][3] = {{0, -s, -s}, {0, s, -s}, {0, -s, s}, {0, s, s}, {-s, 0, -s}, {s, 0, -s},
+                                  {-s, 0, s},  {s, 0, s},  {-s, -s, 0}, {s, -s, 0}, {-s, s, 0}, {s, s, 0}};
+    glColor3f(color.r, color.g, color.b);
+    const float h = 0.5f * size;
+    Point3 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = Point3{i & 1 ? c.x + h : c.x - h, i & 2 ? c.y + h : c.y - h, i & 4 ? c.z + h : c.z - h};
+    glBegin(GL_LINES);
+    for (int e = 0; e < 12; ++e) {
+        glNormal3f(normals[e][0], normals[e][1], normals[e][2]);
+        const Point3 &a = corner[ends[e][0]], &b = corner[ends[e][1]];
+        glVertex3f(a.x, a.y, a.z);
+        glVertex3f(b.x, b.y, b.z);
+    }
+    glEnd();
+}
+
+// A unit normal and the point radius along it from c, as one vertex.
+inline void handRound(Point3 c, float r, float nx, float ny, float nz) {
+    glNormal3f(nx, ny, nz);
+    glVertex3f(c.x + r * nx, c.y + r * ny, c.z + r * nz);
+}
+
+BENCHED void handSphere(Point3 c, float r, Color3 color) {
+    constexpr int slices = 32, stacks = 16;
+    glColor3f(color.r, color.g, color.b);
+    float sliceSin[slices + 1], sliceCos[slices + 1], ringSin[stacks + 1], ringCos[stacks + 1];
+    for (int j = 0; j < slices; ++j) {
+        const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(slices);
+        sliceSin[j] = floatSin(a);
+        sliceCos[j] = floatCos(a);
+    }
+    sliceSin[slices] = sliceSin[0];
+    sliceCos[slices] = sliceCos[0];
+    for (int i = 0; i <= stacks; ++i) {
+        const float a = Pi * static_cast<float>(i) / static_cast<float>(stacks);
+        ringSin[i] = floatSin(a);
+        ringCos[i] = floatCos(a);
+    }
+    const HandCulling culling;
+    glBegin(GL_TRIANGLE_FAN);
+    handRound(c, r, 0, 1, 0);
+    for (int j = 0; j <= slices; ++j) handRound(c, r, ringSin[1] * sliceSin[j], ringCos[1], ringSin[1] * sliceCos[j]);
+    glEnd();
+    for (int i = 1; i + 1 < stacks; ++i) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int j = 0; j <= slices; ++j) {
+            handRound(c, r, ringSin[i] * sliceSin[j], ringCos[i], ringSin[i] * sliceCos[j]);
+            handRound(c, r, ringSin[i + 1] * sliceSin[j], ringCos[i + 1], ringSin[i + 1] * sliceCos[j]);
+        }
+        glEnd();
+    }
+    glBegin(GL_TRIANGLE_FAN);
+    handRound(c, r, 0, -1, 0);
+    const int last = stacks - 1;
+    for (int j = slices; j >= 0; --j)
+        handRound(c, r, ringSin[last] * sliceSin[j], ringCos[last], ringSin[last] * sliceCos[j]);
+    glEnd();
+}
+
+BENCHED void handCylinder(Point3 b, float r, float height, Color3 color) {
+    constexpr int slices = 32;
+    glColor3f(color.r, color.g, color.b);
+    float sine[slices + 1], cosine[slices + 1];
+    for (int j = 0; j < slices; ++j) {
+        const float a = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(slices);
+        sine[j] = floatSin(a);
+        cosine[j] = floatCos(a);
+    }
+    sine[slices] = sine[0];
+    cosine[slices] = cosine[0];
+    const float top = b.y + height;
+    const HandCulling culling;
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int j = 0; j <= slices; ++j) {
+        glNormal3f(sine[j], 0, cosine[j]);
+        glVertex3f(b.x + r * sine[j], top + r * 0.0f, b.z + r * cosine[j]);
+        glVertex3f(b.x + r * sine[j], b.y + r * 0.0f, b.z + r * cosine[j]);
+    }
+    glEnd();
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0, 1, 0);
+    glVertex3f(b.x, top, b.z);
+    for (int j = 0; j <= slices; ++j) glVertex3f(b.x + r * sine[j], top + r * 0.0f, b.z + r * cosine[j]);
+    glEnd();
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3f(0, -1, 0);
+    glVertex3f(b.x, b.y, b.z);
+    for (int j = slices; j >= 0; --j) glVertex3f(b.x + r * sine[j], b.y + r * 0.0f, b.z + r * cosine[j]);
+    glEnd();
+}
+
 // A second copy of handPolyline for the control row: the same code at
 // another address, timed the same way as every other row.
 BENCHED void handPolylineCopy(const Point3* p, int n) {
@@ -310,6 +449,19 @@ void registerAll() {
         addPair("draw/drawText/chars:" + std::to_string(std::strlen(text)), "hand", drawText, handText, -300.0f,
                 120.0f, 24.0f, text);
     }
+
+    // The sketch calls: 2,000 coloured points, as a fountain's drops; the
+    // solids at a size the viewer shows whole.
+    {
+        const Lists* l = lists(2000);
+        addPair("draw/drawPoints(colors)/n:2000", "hand", drawPoints, handPoints, l->points3.data(), l->colors.data(),
+                2000);
+    }
+    static const Color3 teal{0.2f, 0.65f, 0.7f};
+    addPair("draw/fillCube", "hand", fillCube, handCube, Point3{10, -20, 30}, 150.0f, teal);
+    addPair("draw/drawCube", "hand", drawCube, handCubeEdges, Point3{10, -20, 30}, 150.0f, teal);
+    addPair("draw/fillSphere", "hand", fillSphere, handSphere, Point3{10, -20, 30}, 150.0f, teal);
+    addPair("draw/fillCylinder", "hand", fillCylinder, handCylinder, Point3{10, -20, 30}, 80.0f, 150.0f, teal);
 
     // Control: the same function against a copy of itself. How far this ratio
     // strays from 1 is how far code placement alone moves a ratio.

@@ -28,6 +28,18 @@ void glutSpecialFunc(void (*)(int, int, int)) {}
 void glutSpecialUpFunc(void (*)(int, int, int)) {}
 void glutPassiveMotionFunc(void (*)(int, int)) {}
 void glutEntryFunc(void (*)(int)) {}
+// And these, which only start-up calls, through the same platform table.
+void glutInit(int*, char**) {}
+void glutInitDisplayMode(unsigned int) {}
+void glutInitWindowPosition(int, int) {}
+void glutInitWindowSize(int, int) {}
+int glutCreateWindow(const char*) { return 1; }
+void glutDisplayFunc(void (*)()) {}
+void glutMouseFunc(void (*)(int, int, int, int)) {}
+void glutMotionFunc(void (*)(int, int)) {}
+void glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
+void glutReshapeFunc(void (*)(int, int)) {}
+void glutMainLoop() {}
 
 namespace {
 

@@ -4,9 +4,10 @@
 # not installed, and reachable only by code in this tree that names it.
 set(quorvane_public_headers
   quorvane.h gl.h
-  geom/types.h geom/values.h geom/fmath.h geom/vector.h geom/matrix.h
+  geom/types.h geom/values.h geom/fmath.h geom/vector.h geom/matrix.h geom/angles.h
   draw/draw.h draw/color.h draw/lines.h draw/polygons.h draw/points2d.h draw/ellipse.h draw/shapes.h
   draw/mesh.h draw/mesh_builders.h draw/text.h
+  draw/palette.h draw/points.h draw/solids.h draw/transform.h draw/lights.h draw/random.h
   scene/bouncing_face.h
   shell/viewer.h shell/axes.h shell/camera.h shell/frame.h shell/keys.h
 )

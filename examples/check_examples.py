@@ -532,10 +532,145 @@ def wrong_game(frames, record):
     yield record(script.replace('442 ', '502 '))
 
 
+# robot_arm: the shoulder, the elbow and the wrist where the angles at the
+# frame's time put them (gold joints, the crimson wrist), at two times a few
+# seconds apart, so the arm has moved between them.
+
+def arm_swing(seconds, middle, amplitude, period):
+    return middle + amplitude * math.sin(2 * math.pi * seconds / period)
+
+
+def turned_about_y(a, v):
+    x, y, z = v
+    return (math.cos(a) * x + math.sin(a) * z, y, -math.sin(a) * x + math.cos(a) * z)
+
+
+def turned_about_z(a, v):
+    x, y, z = v
+    return (math.cos(a) * x - math.sin(a) * y, math.sin(a) * x + math.cos(a) * y, z)
+
+
+def arm_joints(frame):
+    """The world points of the shoulder, the elbow and the wrist at frame."""
+    t = seconds_at(frame)
+    base = arm_swing(t, 0, math.radians(50), 6)
+    shoulder = arm_swing(t, math.radians(-35), math.radians(25), 4)
+    elbow = arm_swing(t, math.radians(70), math.radians(30), 3)
+    at_shoulder = (0, -155, 0)
+    upper = turned_about_y(base, turned_about_z(shoulder, (0, 170, 0)))
+    at_elbow = tuple(a + b for a, b in zip(at_shoulder, upper))
+    fore = turned_about_y(base, turned_about_z(shoulder, turned_about_z(elbow, (0, 140, 0))))
+    at_wrist = tuple(a + b for a, b in zip(at_elbow, fore))
+    return at_shoulder, at_elbow, at_wrist
+
+
+def around(image, point):
+    x, y = px3(*point)
+    return mean_colour(image, (x - 2, y - 2, x + 3, y + 3))
+
+
+def is_gold(c):
+    return c[0] >= c[1] > 2 * c[2] and c[1] > 60
+
+
+def is_crimson(c):
+    return c[0] > 60 and c[1] < 0.4 * c[0] and c[2] < 0.7 * c[0]
+
+
+def check_robot_arm(frames):
+    wrists = []
+    for frame, image in sorted(frames.items()):
+        shoulder, elbow, wrist = arm_joints(frame)
+        for name, point, kind, test in (('shoulder', shoulder, 'gold', is_gold), ('elbow', elbow, 'gold', is_gold),
+                                         ('wrist', wrist, 'crimson', is_crimson)):
+            colour = around(image, point)
+            h.check(test(colour), 'frame %d: the %s at (%.0f, %.0f) is %s, not %s'
+                    % ((frame, name) + tuple(px3(*point)) + (tuple(int(c) for c in colour), kind)))
+        wrists.append(px3(*wrist))
+        h.check(h.count_near(image, h.GREY, None, 0) > 200, 'frame %d: no axes' % frame)
+    h.check(math.dist(*wrists) > 40, 'the wrist hardly moved: %s' % wrists)
+
+
+def wrong_robot_arm(frames, record):
+    image = frames[5]
+    yield {k: h.Picture.filled(image.width, image.height, (230, 230, 250)) for k in frames}
+    yield swapped(frames)  # the arm at other times
+    yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}
+
+
+# fountain: each of the 2,000 drops where its speed, drawn from the generator
+# after seedRandom(2024), and the frame's time put it, in its colour; no drop
+# pixel the model does not explain. The model of the generator is the
+# gallery's check's, written apart from the library.
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'gallery'))
+from check_gallery import Pcg  # noqa: E402
+
+FLOAT_PI = 3.1415927410125732  # Pi in float
+FLIGHT, GRAVITY, NOZZLE = 2.2, -400, (0, -170, 0)
+
+
+def fountain_drops(seconds):
+    """((x, y) pixel, red channel) of each drop at the time."""
+    g, drops = Pcg(2024), []
+    for _ in range(2000):
+        up = g.float_in(380, 440)
+        slant = g.float_in(0, 90)
+        heading = g.float_in(0, 2 * FLOAT_PI)
+        ahead = g.float_in(0, 1)
+        age = math.fmod(seconds + ahead * FLIGHT, FLIGHT)
+        x = NOZZLE[0] + slant * math.cos(heading) * age
+        y = NOZZLE[1] + up * age + 0.5 * GRAVITY * age * age
+        z = NOZZLE[2] + slant * math.sin(heading) * age
+        drops.append((px3(x, y, z), 255 * (1 - age / FLIGHT)))
+    return drops
+
+
+def is_drop(p):
+    """White mixed with deep sky blue (0, 191, 255): blue full, green 191 or more."""
+    return p[2] >= 250 and p[1] >= 185
+
+
+def check_fountain(frames):
+    for frame, image in sorted(frames.items()):
+        drops = fountain_drops(seconds_at(frame))
+        found, seen, red_off = 0, 0, []
+        explained = set()
+        for (x, y), red in drops:
+            col, row = int(x), int(y)
+            if not (1 <= col < image.width - 1 and 1 <= row < image.height - 1):
+                continue
+            seen += 1
+            near_pixels = [(col + dx, row + dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
+            hits = [q for q in near_pixels if is_drop(image.pixel(*q))]
+            explained.update(near_pixels)
+            if hits:
+                found += 1
+                red_off.append(min(abs(image.pixel(*q)[0] - red) for q in hits))
+        h.check(seen > 1500 and found >= 0.97 * seen,
+                'frame %d: %d of the %d drops on screen are where they should be' % (frame, found, seen))
+        red_off.sort()
+        h.check(red_off and red_off[len(red_off) // 2] <= 2,
+                'frame %d: the drops are not in their colours (median red off by %s)'
+                % (frame, red_off[len(red_off) // 2] if red_off else None))
+        strays = sum(1 for row in range(image.height) for col in range(image.width)
+                     if is_drop(image.pixel(col, row)) and (col, row) not in explained)
+        h.check(strays <= 20, 'frame %d: %d drop pixels where no drop should be' % (frame, strays))
+
+
+def wrong_fountain(frames, record):
+    image = frames[5]
+    yield {k: h.Picture.filled(image.width, image.height, (0, 0, 128)) for k in frames}
+    yield swapped(frames)  # the drops of other times
+    yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}
+
+
 RECORDED = {
     'solar_system': ([5, 112], DRAG, check_solar_system, wrong_solar_system),
     'function_plot': ([5, 65], DRAG, check_plot, wrong_plot),
     'catch_game': ([5, 60, 110, 140], open(GAME_INPUT).read(), check_game, wrong_game),
+    'robot_arm': ([5, 112], DRAG, check_robot_arm, wrong_robot_arm),
+    'fountain': ([5, 112], DRAG, check_fountain, wrong_fountain),
 }
 
 

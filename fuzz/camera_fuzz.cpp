@@ -16,7 +16,7 @@
 
 #include "fail.h"
 #include "input.h"
-#include "shell/camera_state.h"
+#include "shell/state.h"
 #include "shell/reset.h"
 #include "standin/standin.h"
 
@@ -29,8 +29,8 @@ constexpr int MaxEvents = 4096;
 bool within(float angle) { return angle >= -detail::AngleLimitStored && angle <= detail::AngleLimitStored; }
 
 void checkFrame() {
-    if (!within(detail::camera.elevation) || !within(detail::camera.azimuth)) fuzzFail("a camera angle left +-1.4137167");
-    if (!within(detail::camera.committedElevation) || !within(detail::camera.committedAzimuth)) fuzzFail("a committed angle left +-1.4137167");
+    if (!within(detail::viewer.camera.elevation) || !within(detail::viewer.camera.azimuth)) fuzzFail("a camera angle left +-1.4137167");
+    if (!within(detail::viewer.camera.committedElevation) || !within(detail::viewer.camera.committedAzimuth)) fuzzFail("a committed angle left +-1.4137167");
     const double* eye = glState.lookAtEye;
     if (!std::isfinite(eye[0]) || !std::isfinite(eye[1]) || !std::isfinite(eye[2])) fuzzFail("the eye is not finite");
     const double r = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);

@@ -4,19 +4,14 @@
 
 #include <quorvane/geom/fmath.h>
 
-#include "shell/camera_state.h"
-#include "shell/input_state.h"
-#include "shell/view_state.h"
+#include "shell/callbacks.h"
+#include "shell/state.h"
 
 namespace quorvane {
 
-namespace detail {
-CameraState camera;
-}  // namespace detail
-
 namespace {
 
-using detail::camera;
+using detail::viewer;
 using detail::WindowCentreX;
 using detail::WindowCentreY;
 
@@ -25,8 +20,8 @@ constexpr float EyeDistance = 700.0f;
 
 // The centre is the 640 x 480 window's, whatever its size, unless the viewer
 // was started with options: then it is the centre of the window as it is now.
-int centreX() { return detail::view.withOptions ? detail::view.width / 2 : WindowCentreX; }
-int centreY() { return detail::view.withOptions ? detail::view.height / 2 - 1 : WindowCentreY; }
+int centreX() { return viewer.view.withOptions ? viewer.view.width / 2 : WindowCentreX; }
+int centreY() { return viewer.view.withOptions ? viewer.view.height / 2 - 1 : WindowCentreY; }
 float centredX(int x) { return static_cast<float>(x - centreX()); }
 float centredY(int y) { return static_cast<float>(centreY() - y); }
 
@@ -41,7 +36,7 @@ float limited(float angle) {
 }
 
 void applyDrag() {
-    detail::CameraState& c = camera;
+    detail::CameraState& c = viewer.camera;
     switch (c.dragMode) {
     case DragMode::Dragging:
         c.elevation = limited(dragged(c.committedElevation, c.dragY, c.pressY));
@@ -63,8 +58,9 @@ void applyDrag() {
 }  // namespace
 
 void detail::recordOrbitButton(int button, int state, int x, int y) {
-    if (button != GLUT_LEFT_BUTTON || !view.orbit) return;
-    if (state != GLUT_DOWN) {
+    CameraState& camera = viewer.camera;
+    if (button != ButtonLeft || !viewer.view.orbit) return;
+    if (state != ButtonDown) {
         camera.dragMode = DragMode::Released;
         return;
     }
@@ -76,7 +72,8 @@ void detail::recordOrbitButton(int button, int state, int x, int y) {
 
 void detail::recordDrag(int x, int y) {
     recordPointer(x, y);
-    if (!view.orbit) return;
+    if (!viewer.view.orbit) return;
+    CameraState& camera = viewer.camera;
     camera.dragX = centredX(x);
     camera.dragY = centredY(y);
     camera.dragMode = DragMode::Dragging;
@@ -86,10 +83,11 @@ void updateCamera() {
     applyDrag();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40, detail::view.aspect, 100, 1300);
+    gluPerspective(40, viewer.view.aspect, 100, 1300);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_NORMALIZE);
     glLoadIdentity();
+    const detail::CameraState& camera = viewer.camera;
     const float eyeY = floatSin(camera.elevation) * EyeDistance;
     const float h = floatCos(camera.elevation) * EyeDistance;
     const float eyeX = floatSin(camera.azimuth) * h;

@@ -15,8 +15,8 @@ constexpr int WindowCentreY = 239;
 constexpr double AngleLimit = 1.413716694115407;
 constexpr float AngleLimitStored = 1.4137167f;
 
-// The drag and the angles, living for the whole process. Positions are
-// centred window coordinates (x right, y up); angles are radians.
+// The drag and the angles (part of the viewer's state, state.h). Positions
+// are centred window coordinates (x right, y up); angles are radians.
 struct CameraState {
     DragMode dragMode = DragMode::Idle;
     float pressX = 0, pressY = 0;
@@ -24,7 +24,6 @@ struct CameraState {
     float elevation = 0, azimuth = 0;
     float committedElevation = 0, committedAzimuth = 0;
 };
-extern CameraState camera;
 
 // Records the pointer at window (x, y) and marks a drag; the next frame applies it.
 void recordDrag(int x, int y);

@@ -1,17 +1,15 @@
-#include <quorvane/gl.h>
-
 #include <quorvane/shell/viewer.h>
 
-#include "shell/clock_state.h"
 #include "shell/input_record.h"
+#include "shell/platform.h"
+#include "shell/state.h"
 
 namespace quorvane {
 
 namespace detail {
 
-ClockState clock;
-
 void beginClockFrame() {
+    ClockState& clock = viewer.clock;
     ++clock.frames;
     if (!clock.running) return;
     const int now = clockNowMs();
@@ -22,26 +20,27 @@ void beginClockFrame() {
 }
 
 void startClock() {
+    ClockState& clock = viewer.clock;
     clock.running = clock.started = true;
     clock.firstMs = clock.previousMs = clock.currentMs = clockNowMs();
 }
 
-void runClockFromNextFrame() { clock.running = true; }
+void runClockFromNextFrame() { viewer.clock.running = true; }
 
 }  // namespace detail
 
-using detail::clock;
+using detail::viewer;
 
-long frameNumber() { return clock.frames; }
+long frameNumber() { return viewer.clock.frames; }
 
 double elapsedSeconds() {
-    if (!clock.running) detail::startClock();
-    return (clock.currentMs - clock.firstMs) / 1000.0;
+    if (!viewer.clock.running) detail::startClock();
+    return (viewer.clock.currentMs - viewer.clock.firstMs) / 1000.0;
 }
 
 double frameSeconds() {
-    if (!clock.running) detail::startClock();
-    return (clock.currentMs - clock.previousMs) / 1000.0;
+    if (!viewer.clock.running) detail::startClock();
+    return (viewer.clock.currentMs - viewer.clock.previousMs) / 1000.0;
 }
 
 }  // namespace quorvane

@@ -1,5 +1,3 @@
-#include <quorvane/gl.h>
-
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -8,16 +6,16 @@
 
 #include "draw/checks.h"
 #include "shell/input_record.h"
-#include "shell/input_state.h"
-#include "shell/view_state.h"
+#include "shell/platform.h"
+#include "shell/state.h"
 
 namespace quorvane {
 
 namespace detail {
 
-InputState input;
-
 namespace {
+
+InputState& input = viewer.input;  // this file's part of the root
 
 constexpr int SpecialBase = 256;
 
@@ -33,7 +31,7 @@ bool isLetter(int code) { return code < 256 && std::isalpha(code); }
 constexpr int RepeatGapMs = 30;
 constexpr int RepeatAfterHeldMs = 200;
 
-int now() { return glutGet(GLUT_ELAPSED_TIME); }
+int now() { return platform().now(); }
 
 void release(int code) {
     if (code < 0 || code >= KeyCodes) return;
@@ -79,12 +77,12 @@ void recordPointer(int x, int y) {
 void recordButton(int button, int state, int x, int y) {
     recordPointer(x, y);
     if (button < 0 || button >= MouseButtons) return;  // the wheel and extra buttons
-    const bool down = state == GLUT_DOWN;
+    const bool down = state == ButtonDown;
     input.buttonHeld[button] = down;
     if (down) input.buttonPressedSince[button] = true;
 }
 
-// Recording a live session's input registers these from the start; until
+// Recording a live session's input listens to these from the start; until
 // the scene wires them they only record, so the session runs as it would
 // without the recording, and as its replay does.
 void onKeyboardUp(unsigned char key, int, int) {
@@ -107,27 +105,31 @@ void onPointerMove(int x, int y) {
 // A window that loses the pointer (and with it, without a window manager, the
 // keyboard) gets no key release: keys still held count as released.
 void onWindowEntry(int state) {
-    if (state == GLUT_LEFT) recordedLeave();
-    if (state == GLUT_LEFT && input.wired) input.held.reset();
+    if (state == PointerLeft) recordedLeave();
+    if (state == PointerLeft && input.wired) input.held.reset();
 }
 
-void registerRecordingCallbacks() {
-    glutKeyboardUpFunc(onKeyboardUp);
-    glutSpecialFunc(onSpecialKey);
-    glutSpecialUpFunc(onSpecialKeyUp);
-    glutPassiveMotionFunc(onPointerMove);
-    glutEntryFunc(onWindowEntry);
+namespace {
+
+void listenToTheRest() {
+    Callbacks extra;
+    extra.keyboardUp = onKeyboardUp;
+    extra.special = onSpecialKey;
+    extra.specialUp = onSpecialKeyUp;
+    extra.passiveMotion = onPointerMove;
+    extra.entry = onWindowEntry;
+    platform().listen(extra);
 }
+
+}  // namespace
+
+void listenForRecording() { listenToTheRest(); }
 
 void wireInput() {
     if (input.wired || !input.windowOpen) return;
     input.wired = true;
     input.held.reset();  // keys seen down before now were never seen going up
-    glutKeyboardUpFunc(onKeyboardUp);
-    glutSpecialFunc(onSpecialKey);
-    glutSpecialUpFunc(onSpecialKeyUp);
-    glutPassiveMotionFunc(onPointerMove);
-    glutEntryFunc(onWindowEntry);
+    listenToTheRest();
 }
 
 void beginInputFrame() {
@@ -143,7 +145,7 @@ void beginInputFrame() {
 
 namespace {
 
-using detail::input;
+const detail::InputState& input = detail::viewer.input;
 
 // A key code the scene asked about, or -1 (reported with checks) if no key has it.
 int knownKey(const char* call, int key) {
@@ -202,7 +204,7 @@ int keyPresses(int key) {
 Point2 mousePosition() {
     detail::wireInput();
     if (!input.pointerSeen) return Point2{0, 0};  // the centre, until the pointer shows up
-    const detail::ViewState& v = detail::view;
+    const detail::ViewState& v = detail::viewer.view;
     return Point2{static_cast<float>(input.pointerX - v.width / 2), static_cast<float>(v.height / 2 - 1 - input.pointerY)};
 }
 

@@ -1,35 +1,36 @@
 #include "shell/input_record.h"
 
-#include <quorvane/gl.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-namespace quorvane::detail {
+#include <quorvane/shell/viewer.h>
 
-InputRecording inputRecording;
+#include "shell/platform.h"
+#include "shell/state.h"
+
+namespace quorvane::detail {
 
 namespace {
 
-InputRecording& r = inputRecording;
+InputRecording& r = viewer.inputRecording;  // this file's part of the root
 
 // A key as the script names it, or empty for one it cannot (a control
 // character other than Enter, Tab, Escape, Backspace, a shift key).
 std::string keyName(int key, bool special) {
     if (special) {
+        // The platform's codes of the special keys: the viewer's Key constants less 256.
         static const std::pair<int, const char*> names[] = {
-            {GLUT_KEY_LEFT, "Left"},   {GLUT_KEY_RIGHT, "Right"},       {GLUT_KEY_UP, "Up"},
-            {GLUT_KEY_DOWN, "Down"},   {GLUT_KEY_PAGE_UP, "PageUp"},    {GLUT_KEY_PAGE_DOWN, "PageDown"},
-            {GLUT_KEY_HOME, "Home"},   {GLUT_KEY_END, "End"},           {GLUT_KEY_INSERT, "Insert"},
-            {GLUT_KEY_F1, "F1"},       {GLUT_KEY_F2, "F2"},             {GLUT_KEY_F3, "F3"},
-            {GLUT_KEY_F4, "F4"},       {GLUT_KEY_F5, "F5"},             {GLUT_KEY_F6, "F6"},
-            {GLUT_KEY_F7, "F7"},       {GLUT_KEY_F8, "F8"},             {GLUT_KEY_F9, "F9"},
-            {GLUT_KEY_F10, "F10"},     {GLUT_KEY_F11, "F11"},           {GLUT_KEY_F12, "F12"},
+            {KeyLeft, "Left"}, {KeyRight, "Right"},   {KeyUp, "Up"},       {KeyDown, "Down"},
+            {KeyPageUp, "PageUp"}, {KeyPageDown, "PageDown"}, {KeyHome, "Home"}, {KeyEnd, "End"},
+            {KeyInsert, "Insert"}, {KeyF1, "F1"},     {KeyF2, "F2"},       {KeyF3, "F3"},
+            {KeyF4, "F4"},     {KeyF5, "F5"},         {KeyF6, "F6"},       {KeyF7, "F7"},
+            {KeyF8, "F8"},     {KeyF9, "F9"},         {KeyF10, "F10"},     {KeyF11, "F11"},
+            {KeyF12, "F12"},
         };
         for (const auto& n : names)
-            if (n.first == key) return n.second;
+            if (n.first - 256 == key) return n.second;
         return "";
     }
     switch (key) {
@@ -98,7 +99,7 @@ void recordedButton(int button, int state, int x, int y) {
     if (r.file == nullptr || button < 0 || button > 2) return;  // the wheel's buttons are not in scripts
     static const char* names[] = {"left", "middle", "right"};
     const unsigned bit = 1u << button;
-    const bool down = state == GLUT_DOWN;
+    const bool down = state == ButtonDown;
     if (down == ((r.buttonsDown & bit) != 0)) return;
     r.buttonsDown = down ? r.buttonsDown | bit : r.buttonsDown & ~bit;
     add(std::string(down ? "press " : "release ") + names[button] + " " + std::to_string(x) + " " + std::to_string(y));
@@ -116,7 +117,7 @@ void recordedLeave() {
 
 void beginRecordedFrame(long frame) {
     if (r.file == nullptr) return;
-    r.frameMs = glutGet(GLUT_ELAPSED_TIME);
+    r.frameMs = platform().now();
     r.inFrame = true;
     r.frames = frame;
     std::fprintf(r.file, "%ld time %d\n", frame, r.frameMs);
@@ -128,6 +129,6 @@ void beginRecordedFrame(long frame) {
 
 void endRecordedFrame() { r.inFrame = false; }
 
-int clockNowMs() { return r.file != nullptr && r.inFrame ? r.frameMs : glutGet(GLUT_ELAPSED_TIME); }
+int clockNowMs() { return r.file != nullptr && r.inFrame ? r.frameMs : platform().now(); }
 
 }  // namespace quorvane::detail

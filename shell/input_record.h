@@ -23,8 +23,7 @@ struct InputRecording {
     bool inFrame = false;  // between a frame's start and its swap
     int frameMs = 0;       // the clock's one reading in the frame being drawn
     long frames = 0;
-};
-extern InputRecording inputRecording;
+};  // part of the viewer's root (shell/state.h)
 
 // At window opening: starts recording if QUORVANE_RECORD_INPUT names a file.
 void startInputRecording(const char* program);
@@ -37,7 +36,7 @@ void recordedLeave();
 // At the start of frame k: its time (read once, here) and the events before it.
 void beginRecordedFrame(long frame);
 void endRecordedFrame();
-// The clock's reading: the frame's one reading while recording, GLUT's now otherwise.
+// The clock's reading: the frame's one reading while recording, the platform's now otherwise.
 int clockNowMs();
 
 }  // namespace quorvane::detail

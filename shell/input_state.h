@@ -1,5 +1,5 @@
 // Internal to the libraries (tests include it): what the scene can read of
-// the keyboard and the mouse, kept from the GLUT callbacks.
+// the keyboard and the mouse, kept from the window's callbacks.
 #pragma once
 
 #include <bitset>
@@ -15,7 +15,7 @@ struct InputState {
     std::bitset<KeyCodes> held;                // down now
     std::uint16_t pressesSince[KeyCodes] = {};    // presses since the last frame began
     std::uint16_t pressesInFrame[KeyCodes] = {};  // presses between the frame before and this one
-    // On GLUT's clock, to tell the window system's key repeats from presses.
+    // On the platform's clock, to tell the window system's key repeats from presses.
     int downAtMs[KeyCodes] = {};                  // when the key last went down
     int releasedAtMs[KeyCodes] = {};              // when it last went up
     int heldFromMs[KeyCodes] = {};                // and since when it had been down then
@@ -28,9 +28,8 @@ struct InputState {
     // passive motion, window entry) are wired: from the start with options,
     // else from the first frame a scene asks about input.
     bool wired = false;
-    bool windowOpen = false;  // GLUT takes callbacks only once the window exists
+    bool windowOpen = false;  // a platform takes callbacks only once the window exists
 };
-extern InputState input;
 
 // The callbacks that keep it (onKeyboard and the mouse callbacks feed it too).
 void onKeyboardUp(unsigned char key, int x, int y);
@@ -42,11 +41,11 @@ void recordKeyDown(int code);
 void recordButton(int button, int state, int x, int y);
 void recordPointer(int x, int y);
 
-// Registers the callbacks above with GLUT, once.
+// Has the platform send the window's events to the callbacks above, once.
 void wireInput();
-// Registers them before the scene wires them, for a recording of the input
-// (shell/input_record.h): they record, and change nothing until wired.
-void registerRecordingCallbacks();
+// Has it send them from the start, before the scene wires them, for a recording
+// of the input (shell/input_record.h): they record, and change nothing until wired.
+void listenForRecording();
 // At the start of each frame: what was pressed since the previous one becomes
 // what wasKeyPressed and wasMouseButtonPressed answer during this one.
 void beginInputFrame();

@@ -6,6 +6,5 @@ namespace quorvane::detail {
 struct KeyState {
     int lastKey = -1;  // the latched key code 0-255, or -1 when none is waiting
 };
-extern KeyState keys;
 
 }  // namespace quorvane::detail

@@ -1,24 +1,21 @@
 #include <quorvane/shell/keys.h>
 
 #include "shell/input_record.h"
-#include "shell/input_state.h"
-#include "shell/key_state.h"
+#include "shell/state.h"
 
 namespace quorvane {
 
-namespace detail {
-KeyState keys;
-}  // namespace detail
+using detail::viewer;
 
 void onKeyboard(unsigned char key, int, int) {
     detail::recordedKey(key, false, true);
-    detail::keys.lastKey = key;
+    viewer.keys.lastKey = key;
     detail::recordKeyDown(key);
 }
 
 int pollKey() {
-    const int key = detail::keys.lastKey;
-    detail::keys.lastKey = -1;
+    const int key = viewer.keys.lastKey;
+    viewer.keys.lastKey = -1;
     return key;
 }
 

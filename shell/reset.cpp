@@ -2,27 +2,17 @@
 #include "shell/reset.h"
 
 #include "draw/checks.h"
+#include "draw/random_state.h"
 #include "scene/bounce_state.h"
-#include "shell/camera_state.h"
-#include "shell/clock_state.h"
-#include "shell/frame_state.h"
-#include "shell/input_record.h"
-#include "shell/input_state.h"
-#include "shell/key_state.h"
-#include "shell/view_state.h"
+#include "shell/state.h"
 
 namespace quorvane::detail {
 
 void resetViewer() {
-    camera = CameraState{};
-    keys = KeyState{};
-    input = InputState{};
-    if (inputRecording.file != nullptr) std::fclose(inputRecording.file);
-    inputRecording = InputRecording{};
-    clock = ClockState{};
-    view = ViewState{};
-    frameLoop = FrameLoopState{};
+    if (viewer.inputRecording.file != nullptr) std::fclose(viewer.inputRecording.file);
+    viewer = ViewerState{};
     bounce = BounceState{};
+    randomGenerator = DefaultRandomState;
     TOOLKIT_CHECK(resetMistakes());
 }
 

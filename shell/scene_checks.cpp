@@ -7,7 +7,7 @@
 #include <string>
 
 #include "draw/checks.h"
-#include "shell/view_state.h"
+#include "shell/state.h"
 
 namespace quorvane::detail {
 
@@ -92,7 +92,7 @@ constexpr Capability AxesChangers[] = {
 void checkCapabilities() {
     for (const Capability& c : AxesChangers) {
         // With the depthTest option the viewer turns the depth test on around the scene itself.
-        if (c.cap == GL_DEPTH_TEST && view.depthTest) continue;
+        if (c.cap == GL_DEPTH_TEST && viewer.view.depthTest) continue;
         if (glIsEnabled(c.cap) != GL_TRUE) continue;
         reportMistake(std::string(c.name) + " left enabled after the scene",
                       std::string("your scene left ") + c.name + " enabled, so " + c.symptom,

@@ -1,12 +1,11 @@
 #include <quorvane/gl.h>
 
-#include "shell/view_state.h"
+#include "shell/state.h"
 
 namespace quorvane::detail {
 
-ViewState view;
-
 void onReshape(int width, int height) {
+    ViewState& view = viewer.view;
     glViewport(0, 0, width, height);
     view.width = width;
     view.height = height;

@@ -11,9 +11,8 @@ struct ViewState {
     int width = 640, height = 480;        // the window's size now
     double aspect = 1.3333333333333333;   // of the projection: 4:3, or the window's with options
 };
-extern ViewState view;
 
-// GLUT reshape callback, wired only with options: the viewport follows the
+// Reshape callback, wired only with options: the viewport follows the
 // window and the projection takes its aspect, so the picture is not stretched.
 void onReshape(int width, int height);
 

@@ -8,15 +8,16 @@
 #include <quorvane/scene/bouncing_face.h>
 #include <quorvane/shell/camera.h>
 
-#include "shell/clock_state.h"
-#include "shell/frame_state.h"
 #include "shell/input_record.h"
-#include "shell/input_state.h"
-#include "shell/view_state.h"
+#include "shell/platform.h"
+#include "shell/state.h"
 
 namespace quorvane {
 
 namespace {
+
+using detail::platform;
+using detail::viewer;
 
 [[noreturn]] void refuse(const char* why) {
     std::fprintf(stderr, "quorvane: %s\n", why);
@@ -25,22 +26,21 @@ namespace {
 
 // Start-up up to the callbacks: the window as options say, then the timer.
 void openWindow(int& argc, char** argv, const ViewerOptions& options) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(options.depthTest ? GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH : GLUT_DOUBLE | GLUT_RGB);
-    glutInitWindowPosition(100, 100);
-    glutInitWindowSize(options.width, options.height);
-    glutCreateWindow(options.title);
-    detail::input.windowOpen = true;
+    platform().openWindow(&argc, argv,
+                          {options.width, options.height, options.title, options.depthTest, viewer.view.orbit});
+    viewer.input.windowOpen = true;
     glClearColor(options.background.r, options.background.g, options.background.b, 0.0f);
     glViewport(0, 0, options.width, options.height);
     // The first frame comes as soon as the loop runs, not a whole period later.
-    glutTimerFunc(1, onTimer, 0);
-    glutDisplayFunc(displayFrame);
-    glutMouseFunc(onMouseButton);
-    glutMotionFunc(onMouseDrag);
-    glutKeyboardFunc(onKeyboard);
+    platform().setTimer(1, onTimer, 0);
+    detail::Callbacks callbacks;
+    callbacks.display = displayFrame;
+    callbacks.mouse = onMouseButton;
+    callbacks.motion = onMouseDrag;
+    callbacks.keyboard = onKeyboard;
+    platform().listen(callbacks);
     detail::startInputRecording(argc > 0 ? argv[0] : nullptr);
-    if (detail::recordingInput()) detail::registerRecordingCallbacks();
+    if (detail::recordingInput()) detail::listenForRecording();
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ int startViewer(int argc, char** argv, void (*drawScene)()) {
     }
     detail::setScene(drawScene);
     openWindow(argc, argv, ViewerOptions{});
-    glutMainLoop();
+    platform().run();
     return 0;
 }
 
@@ -72,7 +72,7 @@ int startViewer(int argc, char** argv, void (*drawScene)(), const ViewerOptions&
     }
     if (options.title == nullptr) refuse("startViewer was given no title (options.title is null); give it a text");
     detail::setScene(drawScene);
-    detail::ViewState& view = detail::view;
+    detail::ViewState& view = viewer.view;
     view.withOptions = true;
     view.axes = options.axes;
     view.depthTest = options.depthTest;
@@ -81,10 +81,12 @@ int startViewer(int argc, char** argv, void (*drawScene)(), const ViewerOptions&
     view.height = options.height;
     view.aspect = static_cast<double>(options.width) / options.height;
     openWindow(argc, argv, options);
-    glutReshapeFunc(detail::onReshape);
+    detail::Callbacks reshape;
+    reshape.reshape = detail::onReshape;
+    platform().listen(reshape);
     detail::wireInput();
     detail::runClockFromNextFrame();
-    glutMainLoop();
+    platform().run();
     return 0;
 }
 

@@ -108,6 +108,31 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     outsidePrimitive("glTranslatef inside a primitive");
     noteCall("glTranslatef", {x, y, z});
 }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) {
+    outsidePrimitive("glScalef inside a primitive");
+    noteCall("glScalef", {x, y, z});
+}
+// Recorded as its 16 values in the order given (column by column).
+void glMultMatrixf(const GLfloat* m) {
+    outsidePrimitive("glMultMatrixf inside a primitive");
+    noteCall("glMultMatrixf", {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13],
+                               m[14], m[15]});
+}
+// Recorded as the light, the parameter and its values: four for a position or
+// a colour, three for a spot direction, one for the rest.
+void glLightfv(GLenum light, GLenum pname, const GLfloat* v) {
+    outsidePrimitive("glLightfv inside a primitive");
+    if (pname == GL_POSITION || pname == GL_AMBIENT || pname == GL_DIFFUSE || pname == GL_SPECULAR)
+        noteCall("glLightfv", {double(light), double(pname), v[0], v[1], v[2], v[3]});
+    else if (pname == GL_SPOT_DIRECTION)
+        noteCall("glLightfv", {double(light), double(pname), v[0], v[1], v[2]});
+    else
+        noteCall("glLightfv", {double(light), double(pname), v[0]});
+}
+void glLightf(GLenum light, GLenum pname, GLfloat value) {
+    outsidePrimitive("glLightf inside a primitive");
+    noteCall("glLightf", {double(light), double(pname), value});
+}
 void glEnable(GLenum cap) {
     outsidePrimitive("glEnable inside a primitive");
     if (!isEnabled(cap)) glState.enabled.push_back(cap);

@@ -22,6 +22,8 @@
 
 #include <quorvane/geom/values.h>
 
+#include "shell/callbacks.h"
+
 // The stand-in speaks the toolkit's value types.
 using quorvane::Color3;
 using quorvane::Point3;
@@ -149,18 +151,9 @@ void onGlViolation(void (*handler)(const char* what));
 
 // ---- GLUT ----
 
-// The callbacks registered through GLUT, null until registered.
-struct GlutCallbacks {
-    void (*display)() = nullptr;
-    void (*mouse)(int, int, int, int) = nullptr;
-    void (*motion)(int, int) = nullptr;
-    void (*keyboard)(unsigned char, int, int) = nullptr;
+// What was registered through GLUT, null until registered: the window's
+// callbacks in the viewer's one table (shell/callbacks.h), and the timer last armed.
+struct GlutCallbacks : quorvane::detail::Callbacks {
     void (*timer)(int) = nullptr;
-    void (*reshape)(int, int) = nullptr;
-    void (*keyboardUp)(unsigned char, int, int) = nullptr;
-    void (*special)(int, int, int) = nullptr;
-    void (*specialUp)(int, int, int) = nullptr;
-    void (*passiveMotion)(int, int) = nullptr;
-    void (*entry)(int) = nullptr;
 };
 extern GlutCallbacks glutCallbacks;

@@ -88,8 +88,8 @@ mergeInto(LibraryManager.library, {
     canvas.focus({preventScroll: true});
   },
 
-  // The emulation's and GLUT's own functions under the names the web layer
-  // calls them by. The linker's --wrap leaves the __real_ names for the page
+  // The emulation's own functions under the names the web layer calls them
+  // by. The linker's --wrap leaves the __real_ names for the page
   // to provide.
   __real_glBegin: 'glBegin',
   __real_glBegin__sig: 'vi',
@@ -112,32 +112,4 @@ mergeInto(LibraryManager.library, {
   __real_glTexGenfv__deps: ['glTexGenfv'],
   __real_glTexGenfv__sig: 'viii',
   __real_glTexGenfv: function(coord, name, params) { _glTexGenfv(coord, name, params); },
-  __real_glutInit: 'glutInit',
-  __real_glutInit__sig: 'vii',
-  __real_glutCreateWindow: 'glutCreateWindow',
-  __real_glutCreateWindow__sig: 'ii',
-  __real_glutSwapBuffers: 'glutSwapBuffers',
-  __real_glutSwapBuffers__sig: 'v',
-  __real_glutDisplayFunc: 'glutDisplayFunc',
-  __real_glutDisplayFunc__sig: 'vi',
-  __real_glutIdleFunc: 'glutIdleFunc',
-  __real_glutIdleFunc__sig: 'vi',
-  __real_glutTimerFunc: 'glutTimerFunc',
-  __real_glutTimerFunc__sig: 'viii',
-  __real_glutReshapeFunc: 'glutReshapeFunc',
-  __real_glutReshapeFunc__sig: 'vi',
-  __real_glutKeyboardFunc: 'glutKeyboardFunc',
-  __real_glutKeyboardFunc__sig: 'vi',
-  __real_glutKeyboardUpFunc: 'glutKeyboardUpFunc',
-  __real_glutKeyboardUpFunc__sig: 'vi',
-  __real_glutSpecialFunc: 'glutSpecialFunc',
-  __real_glutSpecialFunc__sig: 'vi',
-  __real_glutSpecialUpFunc: 'glutSpecialUpFunc',
-  __real_glutSpecialUpFunc__sig: 'vi',
-  __real_glutMouseFunc: 'glutMouseFunc',
-  __real_glutMouseFunc__sig: 'vi',
-  __real_glutMotionFunc: 'glutMotionFunc',
-  __real_glutMotionFunc__sig: 'vi',
-  __real_glutPassiveMotionFunc: 'glutPassiveMotionFunc',
-  __real_glutPassiveMotionFunc__sig: 'vi',
 });

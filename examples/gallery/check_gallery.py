@@ -9,13 +9,19 @@
 Flat pages are checked in cell coordinates (origin at the cell's centre, +Y up,
 one unit a pixel), mesh pages in pixels from the top-left corner.
 """
+import math
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+from PIL import ImageColor
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 import pictures  # noqa: E402
 
 WIDTH, HEIGHT = 480, 360
@@ -452,6 +458,215 @@ def check_sphere_unlit(c):
         c.px_is(*spot, BACKGROUND)
 
 
+
+# ---- the one-call shapes, transforms, lights, colours and points -------------
+
+def css(name):
+    return ImageColor.getrgb(name)
+
+
+def turned(p):
+    """Where turned() (rotateX(25 degrees) after rotateY(-35 degrees)) takes p."""
+    a, b = math.radians(-35), math.radians(25)
+    x, y, z = p
+    x, z = math.cos(a) * x + math.sin(a) * z, -math.sin(a) * x + math.cos(a) * z
+    return x, math.cos(b) * y - math.sin(b) * z, math.sin(b) * y + math.cos(b) * z
+
+
+CUBE_CORNERS = [turned((35 if i & 1 else -35, 35 if i & 2 else -35, 35 if i & 4 else -35)) for i in range(8)]
+# Inside the cube's outline, 19 units from every edge's picture.
+CUBE_GAP = (-28, 0)
+
+
+def check_solids(c):
+    at = c.page.at
+    gold, navy, teal, tomato = css('gold'), css('navy'), css('teal'), css('tomato')
+    for cell in range(8):  # each shape inside its cell
+        for spot in ((-55, 80), (55, 80), (-55, -80), (55, -80)):
+            c.empty(cell, *spot)
+    # Unlit: one flat colour all over.
+    for spot in ((0, 0), (-30, 20), (30, -20), (0, 50)):
+        c.is_(0, *spot, gold)
+    for x, y, _ in CUBE_CORNERS:
+        c.near(1, x, y, navy)
+    c.empty(1, *CUBE_GAP)
+    for spot in ((0, 0), (0, 40), (40, 0), (-30, -30)):
+        c.is_(2, *spot, teal)
+    c.empty(2, 0, 50)
+    c.empty(2, 50, 0)
+    for spot in ((0, 0), (0, 40), (-30, -20), (25, 20)):
+        c.is_(3, *spot, tomato)
+    # Lit: the cube's three faces each one shade, top > left > right.
+    shade = {}
+    for face, spot in (('top', (0, 40)), ('left', (-25, -10)), ('right', (25, -10))):
+        c.is_(4, *spot, at(4, spot[0] + 4, spot[1] + 4))
+        shade[face] = brightness(at(4, *spot))
+    if not shade['top'] > shade['left'] > shade['right'] > 30:
+        c.fail('cell 4: cube faces not lit top > left > right: %s' % shade)
+    # Lit edges: all there, those toward the light brighter than those away.
+    for x, y, _ in CUBE_CORNERS:
+        near_lit = [at(5, x + dx, y + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
+        if all(close(p, BACKGROUND) for p in near_lit):
+            c.fail('cell 5: no edge at the corner (%.0f, %.0f)' % (x, y))
+    c.empty(5, *CUBE_GAP)
+    if not brightness(at(5, -8.6, 52.3)) > brightness(at(5, 48.7, -28.1)) + 100:
+        c.fail('cell 5: the edges toward the light are not brighter')
+    # The lit sphere: the upper left bright, the lower right dark, smooth between.
+    if not brightness(at(6, -20, 20)) > brightness(at(6, 25, -25)) + 200:
+        c.fail('cell 6: the upper left is not brighter than the lower right')
+    check_smooth_row(c, 6, 0, -40, 40)
+    c.empty(6, 0, 50)
+    # The lit cylinder: its top one shade, brighter than the side, which shades smoothly.
+    top = at(7, 0, 45)
+    for spot in ((-15, 45), (15, 42)):
+        c.is_(7, *spot, top)
+    side = [brightness(at(7, x, -10)) for x in range(-30, 31)]
+    if not brightness(top) > max(side):
+        c.fail('cell 7: the top is not brighter than the side')
+    check_smooth_row(c, 7, -10, -30, 30)
+
+
+def check_transforms(c):
+    c.is_(0, -10, -30, ORANGE)  # moved by (-40, -30)
+    c.empty(0, 30, 0)
+    c.is_(1, 0, 30, ORANGE)  # a quarter turn: +X toward +Y
+    c.is_(1, 0, 45, ORANGE)
+    c.empty(1, 30, 0)
+    c.is_(2, 15, 30, ORANGE)  # three times as high, 0.6 as long
+    c.is_(2, 15, -30, ORANGE)
+    c.empty(2, 45, 0)
+    c.is_(3, 20, 0, ORANGE)  # half as large
+    c.is_(3, 8, 4, ORANGE)
+    c.empty(3, 20, 9)
+    c.empty(3, 40, 0)
+    c.is_(4, -40, -20, ORANGE)  # translate then rotateZ: turned, then moved
+    c.is_(4, -40, 10, ORANGE)
+    c.empty(4, 40, -20)
+    c.is_(5, 40, -20, ORANGE)  # rotateZ then translate: moved, then turned about the origin
+    c.is_(5, 40, 10, ORANGE)
+    c.empty(5, -40, -20)
+    for degrees in range(0, 360, 60):  # the star's six arms, none between them
+        a = math.radians(degrees)
+        c.is_(6, 30 * math.cos(a), 30 * math.sin(a), ORANGE)
+        c.empty(6, 40 * math.cos(a + math.pi / 6), 40 * math.sin(a + math.pi / 6))
+    c.is_(7, -5, -10, ORANGE)  # sheared: x moved by 0.8 y
+    c.empty(7, 5, 10)
+
+
+def check_lights(c):
+    at = c.page.at
+    for cell in range(6):
+        c.empty(cell, 0, 65)
+        c.empty(cell, 75, 0)
+    bright, dark = at(0, -25, 25), at(0, 30, -30)
+    if not (brightness(bright) > brightness(dark) + 300 and max(bright) - min(bright) <= 2):
+        c.fail('cell 0: not white light from the upper left: %s and %s' % (bright, dark))
+    right, left = at(1, 40, 0), at(1, -40, 0)
+    if not (right[0] > right[1] > right[2] + 100 and close(left, (51, 51, 51), 4)):
+        c.fail('cell 1: not orange light from the right: %s right, %s left' % (right, left))
+    spot, away = at(2, -22, 22), at(2, 30, -30)
+    if not (brightness(spot) > 700 and close(away, (51, 51, 51), 4)):
+        c.fail('cell 2: no point light in front at the upper left: %s there, %s away' % (spot, away))
+    red_side, blue_side, middle = at(3, -40, 0), at(3, 40, 0), at(3, 0, 0)
+    if not (red_side[0] > red_side[2] + 150 and blue_side[2] > blue_side[0] + 150 and close(middle, (51, 51, 51), 6)):
+        c.fail('cell 3: not red from the left and blue from the right: %s, %s, %s' % (red_side, middle, blue_side))
+    if not brightness(at(4, -48, 10)) > brightness(at(4, -28, -10)) + 100:
+        c.fail('cell 4: the small sphere is not lit from the upper left')
+    cube = {face: brightness(at(4, 38 + x, y)) for face, (x, y) in
+            (('top', (0, 16)), ('left', (-10, -5)), ('right', (10, -5)))}
+    if not cube['top'] > cube['left'] > cube['right'] > 30:
+        c.fail('cell 4: cube faces not lit top > left > right: %s' % cube)
+    for spot in ((0, 0), (30, 30), (-30, -30), (40, -10)):
+        c.is_(5, *spot, css('teal'))
+
+
+def palette_names():
+    """The colours palette.h names, in its order."""
+    text = open(os.path.join(ROOT, 'draw', 'palette.h')).read()
+    return re.findall(r'^constexpr Color3 (\w+) = detail::css\(', text, re.M)
+
+
+def check_named_colours(c):
+    names = palette_names()
+    if len(names) < 28:
+        c.fail('only %d colours in palette.h' % len(names))
+    for i, name in enumerate(names):
+        x, y = -240 + 120 * (i // 15), 180 - 24 * (i % 15)
+        got = c.page.at(0, x + 13, y - 12)
+        if got != css(name.lower()):
+            c.fail('the swatch of %s is %s, not %s' % (name, got, css(name.lower())))
+        c.near(0, x + 30, y - 12, BLACK, 4)  # its name
+
+
+# The generator (PCG32, stream 54) and randomFloat / randomInt as
+# draw/random.h defines them, written out apart from the library.
+class Pcg:
+    MASK = (1 << 64) - 1
+
+    def __init__(self, seed):
+        self.increment, self.state = (54 << 1) | 1, 0
+        self.next()
+        self.state = (self.state + seed) & self.MASK
+        self.next()
+
+    def next(self):
+        old = self.state
+        self.state = (old * 6364136223846793005 + self.increment) & self.MASK
+        bits = (((old >> 18) ^ old) >> 27) & 0xffffffff
+        turn = old >> 59
+        return ((bits >> turn) | (bits << ((-turn) & 31))) & 0xffffffff
+
+    def float_in(self, lo, hi):
+        value = lo + (self.next() >> 8) * 2.0 ** -24 * (hi - lo)
+        rounded = struct.unpack('f', struct.pack('f', value))[0]
+        return rounded if rounded <= value else math.nextafter(rounded, -math.inf)
+
+    def int_in(self, lo, hi):
+        count = hi - lo + 1
+        while True:
+            bits = self.next()
+            if bits >= (2 ** 32 - count) % count:
+                return lo + bits % count
+
+
+def check_points_and_random(c):
+    at = c.page.at
+    purple = css('purple')
+    for i in (20, 40, 59):  # the spiral's points
+        c.is_(0, i * math.cos(0.35 * i), i * math.sin(0.35 * i), purple)
+    c.empty(0, -35, 40)  # between its turns
+    # The disc: gold at the bottom, crimson at the top, nothing outside.
+    low, high = at(1, 0, -50), at(1, 0, 50)
+    if not (low[1] > 150 and high[1] < 80 and high[0] > 180):
+        c.fail('cell 1: not gold below and crimson above: %s, %s' % (low, high))
+    c.empty(1, 0, 70)
+    c.empty(1, -55, -55)
+    # The first points after seedRandom(1), where the model puts them.
+    g = Pcg(1)
+    for _ in range(3):
+        x = g.float_in(-60, 60)
+        y = g.float_in(-60, 60)
+        c.is_(2, x, y, BLACK)
+    c.empty(2, 0, 70)
+    c.empty(2, 70, 0)
+    # The die's bars as high as the model's counts.
+    g, counts = Pcg(3), [0] * 7
+    for _ in range(600):
+        counts[g.int_in(1, 6)] += 1
+    for face in range(1, 7):
+        x = -64 + 22 * (face - 1) + 9
+        c.is_(3, x, -60 + counts[face] - 2, css('steelblue'))
+        if abs(counts[face] + 2 - 100) > 1:  # clear of the dashed line
+            c.is_(3, x, -60 + counts[face] + 2, BACKGROUND)
+    # The mixes: each end its colour, the middle halfway.
+    for cell, a, b in ((4, 'red', 'blue'), (5, 'gold', 'teal')):
+        ends = ((-60, css(a)), (60, css(b)))
+        for x, colour in ends:
+            c.is_(cell, x, 0, colour)
+        half = tuple((p + q) / 2 for p, q in zip(css(a), css(b)))
+        c.is_(cell, -6 + 6, 0, half)
+        c.empty(cell, 0, 45)
+
 # file: (columns, rows, check, still passes when flipped upside down)
 PAGES = {
     'colour-and-order.png': (2, 2, check_colour_and_order, False),
@@ -467,6 +682,11 @@ PAGES = {
     'sphere-faceted.png': (1, 1, check_sphere_faceted, False),
     'sphere-shaded.png': (1, 1, check_sphere_shaded, False),
     'sphere-unlit.png': (1, 1, check_sphere_unlit, True),  # a disc of one colour
+    'solids.png': (4, 2, check_solids, False),
+    'transforms.png': (4, 2, check_transforms, False),
+    'lights.png': (3, 2, check_lights, False),
+    'named-colours.png': (1, 1, check_named_colours, False),
+    'points-and-random.png': (3, 2, check_points_and_random, False),
 }
 
 

@@ -182,6 +182,128 @@ void showLit(Color3 color) {
     glRotatef(-35, 0, 1, 0);
 }
 
+// ---- the pages of the one-call shapes, transforms, lights, colours and points
+
+// Turned so three sides of a shape face the eye: 25 degrees about X, then -35 about Y.
+void turned() {
+    rotateX(radians(25));
+    rotateY(radians(-35));
+}
+
+// One white light from the upper left in front, as lightFromUpperLeft, through the toolkit.
+void sunlight() { setDirectionalLight(0, makeVector4(1, -1, -1), colors::White); }
+
+// The arrow where it starts, outlined in grey, and the origin as a black dot:
+// drawn with the matrix as the cell found it.
+void showStart() {
+    setColor(grey);
+    drawClosedPolyline(arrow, 5);
+    setColor(black);
+    drawPoint(0, 0, 0);
+}
+
+// The arrow filled in orange where the current matrix puts it.
+void fillArrow() { fillPolygon(arrow, 5, orange); }
+
+// A shear along X: x moves by 0.8 y.
+const Matrix4 shear = {{{1, 0.8f, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+// Every named colour in the order palette.h lists them: a swatch and its name,
+// four columns of fifteen.
+struct NamedColour {
+    const char* name;
+    Color3 colour;
+};
+const NamedColour namedColours[] = {
+    {"Black", colors::Black}, {"Silver", colors::Silver}, {"Gray", colors::Gray}, {"White", colors::White},
+    {"Maroon", colors::Maroon}, {"Red", colors::Red}, {"Purple", colors::Purple}, {"Fuchsia", colors::Fuchsia},
+    {"Green", colors::Green}, {"Lime", colors::Lime}, {"Olive", colors::Olive}, {"Yellow", colors::Yellow},
+    {"Navy", colors::Navy}, {"Blue", colors::Blue}, {"Teal", colors::Teal}, {"Aqua", colors::Aqua},
+    {"Grey", colors::Grey}, {"Cyan", colors::Cyan}, {"Magenta", colors::Magenta},
+    {"Orange", colors::Orange}, {"Tomato", colors::Tomato}, {"Coral", colors::Coral}, {"Salmon", colors::Salmon},
+    {"Crimson", colors::Crimson}, {"DarkRed", colors::DarkRed}, {"Pink", colors::Pink}, {"HotPink", colors::HotPink},
+    {"Brown", colors::Brown}, {"Chocolate", colors::Chocolate}, {"Sienna", colors::Sienna}, {"Tan", colors::Tan},
+    {"Gold", colors::Gold}, {"Khaki", colors::Khaki}, {"Beige", colors::Beige}, {"Wheat", colors::Wheat},
+    {"Ivory", colors::Ivory}, {"DarkGreen", colors::DarkGreen}, {"ForestGreen", colors::ForestGreen},
+    {"LimeGreen", colors::LimeGreen}, {"Turquoise", colors::Turquoise}, {"SkyBlue", colors::SkyBlue},
+    {"DeepSkyBlue", colors::DeepSkyBlue}, {"DodgerBlue", colors::DodgerBlue},
+    {"LightBlue", colors::LightBlue}, {"CornflowerBlue", colors::CornflowerBlue}, {"SteelBlue", colors::SteelBlue},
+    {"RoyalBlue", colors::RoyalBlue}, {"DarkBlue", colors::DarkBlue}, {"Violet", colors::Violet},
+    {"Orchid", colors::Orchid}, {"Plum", colors::Plum}, {"Indigo", colors::Indigo}, {"Lavender", colors::Lavender},
+    {"LightGray", colors::LightGray}, {"LightGrey", colors::LightGrey}, {"DarkGray", colors::DarkGray},
+    {"DarkGrey", colors::DarkGrey}, {"SlateGray", colors::SlateGray}, {"SlateGrey", colors::SlateGrey},
+};
+
+// Column c, row r: a cell 120 wide and 24 high from the page's top-left
+// corner, its swatch 18 square at the left, the name after it.
+void showNamedColours() {
+    glLineWidth(1);  // the names are small
+    int i = 0;
+    for (const NamedColour& named : namedColours) {
+        const float x = -240.0f + 120.0f * static_cast<float>(i / 15), y = 180.0f - 24.0f * static_cast<float>(i % 15);
+        fillRectangle(x + 4, y - 3, x + 22, y - 21, named.colour);
+        drawRectangle(x + 4, y - 3, x + 22, y - 21, black);
+        drawText(x + 27, y - 16, 8, named.name);
+        ++i;
+    }
+}
+
+// 60 points on a spiral, made once.
+const Point3* spiral() {
+    static Point3 points[60];
+    for (int i = 0; i < 60; ++i) {
+        const float turn = 0.35f * static_cast<float>(i), reach = static_cast<float>(i);
+        points[i] = makePoint3(reach * floatCos(turn), reach * floatSin(turn), 0);
+    }
+    return points;
+}
+
+// 300 points spread evenly over a disc of radius 60 (drawn from the square
+// around it, those outside skipped), each coloured by its height from gold
+// at the bottom to crimson at the top; made once, after seedRandom(5).
+struct Cloud {
+    Point3 points[300];
+    Color3 colours[300];
+};
+const Cloud& cloud() {
+    static Cloud made;
+    static bool done = false;
+    if (done) return made;
+    seedRandom(5);
+    for (int i = 0; i < 300;) {
+        const float x = randomFloat(-60, 60);
+        const float y = randomFloat(-60, 60);
+        if (x * x + y * y >= 3600) continue;
+        made.points[i] = makePoint3(x, y, 0);
+        made.colours[i] = mixColors(colors::Gold, colors::Crimson, (y + 60) / 120);
+        ++i;
+    }
+    done = true;
+    return made;
+}
+
+// 600 throws of a die after seedRandom(3): a bar for each face, 1 to 6 from
+// the left, a unit high for each throw; the dashed line is at the 100 each
+// face should get.
+void showDice() {
+    seedRandom(3);
+    int counts[7] = {};
+    for (int i = 0; i < 600; ++i) ++counts[randomInt(1, 6)];
+    for (int face = 1; face <= 6; ++face) {
+        const float x = -64.0f + 22.0f * static_cast<float>(face - 1);
+        fillRectangle(x, -60, x + 18, -60 + static_cast<float>(counts[face]), colors::SteelBlue);
+    }
+    for (float x = -66; x < 66; x += 8) drawLine2D(x, 40, x + 4, 40, black);
+}
+
+// Eleven bands from a (left) to b (right): mixColors(a, b, t) for t = 0, 0.1 ... 1.
+void showMix(Color3 a, Color3 b) {
+    for (int i = 0; i <= 10; ++i) {
+        const float x = -66.0f + 12.0f * static_cast<float>(i);
+        fillRectangle(x, 40, x + 12, -40, mixColors(a, b, static_cast<float>(i) / 10));
+    }
+}
+
 struct Cell {
     const char* calls;
     void (*draw)();
@@ -324,6 +446,87 @@ std::vector<Page> pages() {
              CELL(setColor(purple); drawText(-205, 16, 14, printableAscii)),
              CELL(setColor(green); drawText(-200, 18, 14, "Ada\t1234\nBo\t42\nEve\t7")),
              CELL(setColor(red); drawText(-200, -10, 24, "caf\xc3\xa9 \xe2\x82\xac \x01 one box each")),
+         }},
+        {"solids.png", "Shapes in one call",
+         "fillCube, drawCube, fillSphere and fillCylinder, each placed and sized by its parameters. Top: unlit, each "
+         "a flat silhouette in its colour. Bottom: lit by one directional light from the upper left; the fills draw "
+         "only the faces toward the eye, so they come out right with no depth buffer, and drawCube's edges are lit by "
+         "the normals across them.",
+         View::Flat, 4, 2,
+         {
+             CELL(turned(); fillCube(makePoint3(0, 0, 0), 70, colors::Gold)),
+             CELL(turned(); drawCube(makePoint3(0, 0, 0), 70, colors::Navy)),
+             CELL(fillSphere(makePoint3(0, 0, 0), 45, colors::Teal)),
+             CELL(turned(); fillCylinder(makePoint3(0, -40, 0), 35, 80, colors::Tomato)),
+             CELL(sunlight(); turned(); fillCube(makePoint3(0, 0, 0), 70, colors::Gold); lightsOff()),
+             CELL(sunlight(); turned(); drawCube(makePoint3(0, 0, 0), 70, colors::Gold); lightsOff()),
+             CELL(sunlight(); fillSphere(makePoint3(0, 0, 0), 45, colors::Teal); lightsOff()),
+             CELL(sunlight(); turned(); fillCylinder(makePoint3(0, -40, 0), 35, 80, colors::Tomato); lightsOff()),
+         }},
+        {"transforms.png", "Transforms on the current matrix",
+         "The arrow outlined in grey is filled in orange after each call, by OpenGL's matrix: the same arrow as on "
+         "the matrices page, moved the same way. The calls act on what is drawn after them as if the last came "
+         "first: translate then rotateZ turns the arrow, then moves it. pushTransform and popTransform keep each "
+         "turn of the star from adding to the next.",
+         View::Flat, 4, 2,
+         {
+             CELL(showStart(); translate(-40, -30, 0); fillArrow()),
+             CELL(showStart(); rotateZ(radians(90)); fillArrow()),
+             CELL(showStart(); scale(0.6f, 3, 1); fillArrow()),
+             CELL(showStart(); scale(0.5f); fillArrow()),
+             CELL(showStart(); translate(-40, -40, 0); rotateZ(radians(90)); fillArrow()),
+             CELL(showStart(); rotateZ(radians(90)); translate(-40, -40, 0); fillArrow()),
+             CELL(for (int k = 0; k < 6; ++k) {
+                 pushTransform();
+                 rotateZ(radians(60.0f * static_cast<float>(k)));
+                 fillArrow();
+                 popTransform();
+             } showStart()),
+             CELL(showStart(); multiplyMatrix(shear); fillArrow()),
+         }},
+        {"lights.png", "Point and directional lights",
+         "White spheres under the light calls. Top: a directional light from the upper left; one from the right in "
+         "orange; a point light close in front at the upper left, brightest where it is nearest. Bottom: a red light "
+         "from the left and a blue one from the right, adding up; two shapes under one light; after lightsOff the "
+         "sphere is flat in its colour again.",
+         View::Flat, 3, 2,
+         {
+             CELL(sunlight(); fillSphere(makePoint3(0, 0, 0), 55, colors::White); lightsOff()),
+             CELL(setDirectionalLight(0, makeVector4(-1, 0, 0), colors::Orange);
+                  fillSphere(makePoint3(0, 0, 0), 55, colors::White); lightsOff()),
+             CELL(setLight(0, makePoint3(-40, 40, 70), colors::White); fillSphere(makePoint3(0, 0, 0), 55, colors::White);
+                  lightsOff()),
+             CELL(setDirectionalLight(0, makeVector4(1, 0, 0), colors::Red);
+                  setDirectionalLight(1, makeVector4(-1, 0, 0), colors::Blue);
+                  fillSphere(makePoint3(0, 0, 0), 55, colors::White); lightsOff()),
+             CELL(sunlight(); fillSphere(makePoint3(-38, 0, 0), 30, colors::Tomato); translate(38, 0, 0); turned();
+                  fillCube(makePoint3(0, 0, 0), 40, colors::SkyBlue); lightsOff()),
+             CELL(sunlight(); lightsOff(); fillSphere(makePoint3(0, 0, 0), 55, colors::Teal)),
+         }},
+        {"named-colours.png", "Named colours",
+         "Every colour of colors::, in the order the header lists them: the 16 basic colours of CSS, the other "
+         "names of three of them, then reds, oranges, browns and yellows, greens and blues, purples and greys.",
+         View::Flat, 1, 1,
+         {
+             CELL(showNamedColours()),
+         }},
+        {"points-and-random.png", "Many points, random numbers and mixed colours",
+         "Top: drawPoints of a spiral in the current colour; of a disc of random points, each with its own colour "
+         "mixed from gold to crimson by its height; 200 points of randomFloat after seedRandom(1), each number drawn "
+         "into a variable first. Bottom: 600 throws of randomInt(1, 6), the dashed line at 100 a face; mixColors from "
+         "red to blue and from gold to teal in steps of 0.1.",
+         View::Flat, 3, 2,
+         {
+             CELL(setColor(colors::Purple); drawPoints(spiral(), nullptr, 60)),
+             CELL(drawPoints(cloud().points, cloud().colours, 300)),
+             CELL(seedRandom(1); for (int i = 0; i < 200; ++i) {
+                 const float x = randomFloat(-60, 60);
+                 const float y = randomFloat(-60, 60);
+                 drawPoint(x, y, 0);
+             }),
+             CELL(showDice()),
+             CELL(showMix(colors::Red, colors::Blue)),
+             CELL(showMix(colors::Gold, colors::Teal)),
          }},
         {"cube-flat.png", "A flat-shaded cube",
          "A FlatMesh of 8 vertices and 6 faces, lit: each face takes one shade from its face normal.",
@@ -477,6 +680,22 @@ of `buildSphere(&mesh, 150, 16, 12)`. On the builders' page, `flatBox()` and
 20, true)`; `showLit(colour)` calls `lightFromUpperLeft()`, enables
 `GL_CULL_FACE`, sets the colour and turns the cell by `glRotatef(25, 1, 0, 0)`
 then `glRotatef(-35, 0, 1, 0)`.
+On the pages of the one-call shapes, transforms, lights and colours:
+`turned()` calls `rotateX(radians(25))` then `rotateY(radians(-35))`, the same
+turn through the toolkit; `sunlight()` is `setDirectionalLight(0,
+makeVector4(1, -1, -1), colors::White)`, the same light as
+`lightFromUpperLeft`; `showStart()` outlines the arrow in grey where it
+starts and the origin as a black dot, and `fillArrow()` fills the arrow in
+orange with the current matrix; `shear` is the identity with `m[0][1]` = 0.8
+(x moves by 0.8 y); `showNamedColours()` draws a swatch and the name (at
+height 8) of every colour of `colors::`, in the order of `draw/palette.h`,
+in four columns of fifteen; `spiral()` is 60 points (i cos 0.35i, i sin
+0.35i); `cloud()` is 300 points drawn with `randomFloat(-60, 60)` after
+`seedRandom(5)`, those outside the disc of radius 60 skipped, each coloured
+`mixColors(colors::Gold, colors::Crimson, (y + 60) / 120)`; `showDice()`
+counts 600 throws of `randomInt(1, 6)` after `seedRandom(3)` and fills a bar
+a unit high for each throw, the dashed line at 100; `showMix(a, b)` fills
+eleven bands `mixColors(a, b, t)` for t = 0, 0.1 … 1.
 )";
 
 bool writeIndex(const std::string& path, const std::vector<Page>& all) {

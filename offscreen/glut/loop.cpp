@@ -92,8 +92,8 @@ void movePointer(int x, int y) {
     ModifiersDuring modifiers(0);
     if (p.buttons != 0) {
         if (glut.window.callbacks.motion) glut.window.callbacks.motion(x, y);
-    } else if (glut.window.callbacks.passive) {
-        glut.window.callbacks.passive(x, y);
+    } else if (glut.window.callbacks.passiveMotion) {
+        glut.window.callbacks.passiveMotion(x, y);
     }
 }
 
@@ -142,14 +142,12 @@ void deliver(const ScriptEvent& event) {
     }
 }
 
-
-
 // A script recorded from a live session gives each frame the time its clock
 // read then: before anything that may draw the next frame (a pass, a timer,
-// the display work), the clock moves on to that frame's time, never back. In
-// the middle of a callback it stays, so what a program reads of the clock
-// between frames (after one frame's swap, in the same callback) is the time
-// of the frame just drawn, as it was live.
+// the display work, an event), the clock moves on to that frame's time,
+// never back. In the middle of a callback it stays, so what a program reads
+// of the clock between frames (after one frame's swap, in the same callback)
+// is the time of the frame just drawn, as it was live.
 void applyFrameTime() {
     std::vector<ScriptEvent>& times = glut.frameTimes;
     std::size_t& next = glut.nextFrameTime;
@@ -192,9 +190,8 @@ void processWork() {
     if (w.id == 0) return;
     const unsigned work = w.work;
     w.work = 0;
-    if (work & InitWork) {
-        if (w.callbacks.display == nullptr) fatal("ERROR:  No display callback registered for window " + std::to_string(w.id));
-    }
+    if ((work & InitWork) && w.callbacks.display == nullptr)
+        problem("the program opens a window without a display callback (glutDisplayFunc)");
     if (work & (SizeWork | PositionWork)) {
         if (work & SizeWork) {
             w.surfaceWidth = w.desiredWidth;
@@ -246,41 +243,6 @@ void waitForEvents() {
     problem(what + "), so frame " + std::to_string(glut.framesDrawn + 1) + " never comes");
 }
 
-}  // namespace
-
-void postWindowEvent(const WindowEvent& event) { glut.windowEvents.push_back(event); }
-
-void frameShown() {
-    finishFrame();
-    const std::int64_t frame = ++glut.framesDrawn;
-    const int width = glut.window.surfaceWidth, height = glut.window.surfaceHeight;
-    sendFrame(frame, glut.now, width, height);
-    if (frame >= recording.frames) {
-        sendDone(glut.timers.empty() ? -1 : glut.timers.front().due);
-        endProgram(0);
-    }
-}
-
-void fatal(const std::string& message) {
-    std::fprintf(stderr, "quorvane off-screen GLUT (%s): %s\n", glut.programName.c_str(), message.c_str());
-    endProgram(1);
-}
-
-void warning(const std::string& message) {
-    std::fprintf(stderr, "quorvane off-screen GLUT (%s): %s\n", glut.programName.c_str(), message.c_str());
-}
-
-}  // namespace quorvane::offscreen
-
-using namespace quorvane::offscreen;
-
-namespace {
-
-void requireInit(const char* function) {
-    if (!glut.initialised)
-        fatal(std::string("ERROR:  Function <") + function + "> called without first calling 'glutInit'.");
-}
-
 bool pass() {
     const std::int64_t framesBefore = glut.framesDrawn;
     const std::int64_t timeBefore = glut.now;
@@ -296,16 +258,35 @@ bool pass() {
 
 }  // namespace
 
-void glutMainLoopEvent() {
-    requireInit("glutMainLoopEvent");
+void postWindowEvent(const WindowEvent& event) { glut.windowEvents.push_back(event); }
+
+void frameShown() {
+    finishFrame();
+    const std::int64_t frame = ++glut.framesDrawn;
+    const int width = glut.window.surfaceWidth, height = glut.window.surfaceHeight;
+    sendFrame(frame, glut.now, width, height);
+    if (frame >= recording.frames) {
+        sendDone(glut.timers.empty() ? -1 : glut.timers.front().due);
+        endProgram(0);
+    }
+}
+
+void setTimer(unsigned milliseconds, void (*callback)(int), int value) {
+    const Timer timer{glut.now + static_cast<std::int64_t>(milliseconds), glut.timersSet++, callback, value};
+    const auto at = std::upper_bound(glut.timers.begin(), glut.timers.end(), timer, [](const Timer& a, const Timer& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    glut.timers.insert(at, timer);
+}
+
+void runOnePass() {
     // A program that runs its own loop spins where freeglut's would sleep:
     // a pass with nothing to do moves the clock on to the next timer.
     if (!pass() && glut.window.id != 0 && glut.idle == nullptr) waitForEvents();
 }
 
-void glutMainLoop() {
-    requireInit("glutMainLoop");
-    if (glut.window.id == 0) fatal(" ERROR:  glutMainLoop called with no windows created.");
+void runLoop() {
+    if (glut.window.id == 0) problem("the program enters the main loop with no window open");
     glut.running = true;
     while (true) {
         pass();
@@ -321,7 +302,4 @@ void glutMainLoop() {
     if (glut.actionOnClose == GLUT_ACTION_EXIT) endProgram(0);
 }
 
-void glutLeaveMainLoop() {
-    requireInit("glutLeaveMainLoop");
-    glut.running = false;
-}
+}  // namespace quorvane::offscreen

@@ -1,6 +1,8 @@
-// The off-screen GLUT's state: one window drawn into an EGL pbuffer, timers on
-// a virtual clock, and the input script turned into the same callbacks X
-// events would give. Private to the library.
+// The off-screen platform's state: one window drawn into an EGL pbuffer,
+// timers on a virtual clock, and the input script turned into the callbacks X
+// events would give, as freeglut's loop gives them. Both the viewer's table
+// (viewer_table.cpp) and the GLUT calls of other programs (adapter.cpp) run on it.
+// Private to the library.
 #pragma once
 
 #include <GL/freeglut.h>
@@ -11,8 +13,11 @@
 
 #include "offscreen/channel.h"
 #include "offscreen/script.h"
+#include "shell/callbacks.h"
 
 namespace quorvane::offscreen {
+
+using detail::Callbacks;
 
 // Work a window has pending, done in the work step of a loop pass, as freeglut
 // keeps it.
@@ -34,24 +39,6 @@ struct WindowEvent {
     int status = GLUT_FULLY_RETAINED;
 };
 
-struct Callbacks {
-    void (*display)() = nullptr;
-    void (*reshape)(int, int) = nullptr;  // null: GLUT's default, glViewport
-    void (*position)(int, int) = nullptr;
-    void (*keyboard)(unsigned char, int, int) = nullptr;
-    void (*keyboardUp)(unsigned char, int, int) = nullptr;
-    void (*special)(int, int, int) = nullptr;
-    void (*specialUp)(int, int, int) = nullptr;
-    void (*mouse)(int, int, int, int) = nullptr;
-    void (*mouseWheel)(int, int, int, int) = nullptr;
-    void (*motion)(int, int) = nullptr;
-    void (*passive)(int, int) = nullptr;
-    void (*entry)(int) = nullptr;
-    void (*windowStatus)(int) = nullptr;
-    void (*visibility)(int) = nullptr;  // called through windowStatus, as freeglut does
-    void (*close)() = nullptr;
-};
-
 struct Window {
     int id = 0;  // 0: no window
     std::string title;
@@ -64,7 +51,8 @@ struct Window {
     bool desiredVisible = true;
     bool ignoreKeyRepeat = false;
     unsigned work = 0;
-    Callbacks callbacks;
+    Callbacks callbacks;                // the window's, in the viewer's one table
+    void (*visibility)(int) = nullptr;  // a GLUT program's, called through windowStatus as freeglut does
     void* data = nullptr;
 };
 
@@ -144,10 +132,25 @@ void resizeSurface(int width, int height);
 void readPixels(int width, int height, std::uint8_t* rgb);  // width x height x 3 bytes, rows bottom-up
 void finishFrame();
 
+// window.cpp: the platform's calls, made by the viewer's table and the GLUT
+// adapter alike. A call the program makes out of order (before the window
+// system or the window exists) stops it with a problem naming the call.
+void requireInit(const char* call);
+Window& currentWindow(const char* call);
+void initialise(int* argc, char** argv);  // glutInit: the recording, the clock at 0, the X options taken out
+void setInitialPosition(int x, int y);
+void setInitialSize(int width, int height);
+void createWindow(const char* title);     // the one window, as glut.displayMode and the initial values say
+void listen(const Callbacks& callbacks);  // each callback the table has, for the window
+void postRedisplay();
+void present();                           // a buffer swap
+void warning(const std::string& message); // on stderr; the program goes on
+
 // loop.cpp
-void frameShown();          // a buffer swap, or the end of a single-buffered display
+void setTimer(unsigned milliseconds, void (*callback)(int), int value);
+void runLoop();       // passes until the program leaves the loop or closes its window
+void runOnePass();    // one pass, for a program that runs its own loop
+void frameShown();    // a buffer swap, or the end of a single-buffered display
 void postWindowEvent(const WindowEvent& event);
-[[noreturn]] void fatal(const std::string& message);  // freeglut's fgError: a message, exit 1
-void warning(const std::string& message);
 
 }  // namespace quorvane::offscreen

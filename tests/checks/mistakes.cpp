@@ -72,6 +72,21 @@ const Case Cases[] = {
     {"negative_count", [] { drawPolyline(Square, -4); }},
     {"nan", [] { drawLine(0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 100, 0); }},
     {"mesh", brokenMesh},
+    {"nan_value",
+     [] {
+         pushTransform();
+         translate(0, std::numeric_limits<float>::quiet_NaN(), 0);
+         fillCube(makePoint3(0, 0, 0), 50, colors::Tomato);
+         popTransform();
+     }},
+    {"shape_size", [] { fillSphere(makePoint3(0, 0, 0), -30, colors::Teal); }},
+    {"light_index",
+     [] {
+         setLight(8, makePoint3(0, 0, 300), colors::White);
+         fillSphere(makePoint3(0, 0, 0), 80, colors::Teal);
+         lightsOff();
+     }},
+    {"null_points", [] { drawPoints(nullptr, nullptr, 2000); }},
 };
 
 // Ends the program as the frame after the last one starts, so the checks

@@ -56,6 +56,14 @@ EXPECTED = {
             "a-nan-or-infinite-coordinate", "a NaN or infinite coordinate"),
     "mesh": ("drawFlatMesh skipped polygon 1: its corner 2 has the vertex index 9000, outside 0 to 8191",
              "a-mesh-polygon-skipped", "a mesh polygon skipped for an index outside the vertex array"),
+    "nan_value": ("translate was given a NaN or infinite offset, (0, nan, 0)", "a-nan-or-infinite-value",
+                  "a NaN or infinite value"),
+    "shape_size": ("fillSphere was given the radius -30, not a finite number of 0 or more, so nothing was drawn",
+                   "a-shape-size-out-of-range", "a shape size out of range"),
+    "light_index": ("setLight was given the light index 8, outside 0 to 7, so no light was set",
+                    "a-light-that-was-not-set", "a light index out of range"),
+    "null_points": ("drawPoints was given a null points pointer for 2000 points, so nothing was drawn",
+                    "a-null-points-pointer", "a null points pointer"),
 }
 FRAMES = 5  # frames the mistake program draws before it exits
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "offscreen/script.h"
-#include "shell/clock_state.h"
 #include "shell/input_record.h"
 #include "shell/input_state.h"
+#include "shell/state.h"
 #include "shell_fixture.h"
 
 using namespace quorvane;
@@ -44,7 +44,7 @@ protected:
     }
     // The script's lines, comments left out.
     std::string events() {
-        std::fflush(detail::inputRecording.file);
+        std::fflush(detail::viewer.inputRecording.file);
         std::ifstream in(path);
         std::string line, out;
         while (std::getline(in, line))
@@ -101,14 +101,14 @@ TEST_F(Recording, TheSceneSeesWhatItWouldWithoutIt) {
     frameAt(0);
     detail::onSpecialKey(GLUT_KEY_UP, 0, 0);
     detail::onPointerMove(50, 60);
-    EXPECT_FALSE(detail::input.held.test(256 + GLUT_KEY_UP));
-    EXPECT_FALSE(detail::input.pointerSeen);
+    EXPECT_FALSE(detail::viewer.input.held.test(256 + GLUT_KEY_UP));
+    EXPECT_FALSE(detail::viewer.input.pointerSeen);
     // Within a frame the clock reads the frame's one time, what the script says.
     glState.elapsedMs = 40;
     detail::beginRecordedFrame(2);
     glState.elapsedMs = 43;  // the scene's first call for the time comes a little later
     EXPECT_EQ(elapsedSeconds(), 0.0);
-    EXPECT_EQ(detail::clock.currentMs, 40);
+    EXPECT_EQ(detail::viewer.clock.currentMs, 40);
     detail::endRecordedFrame();
 }
 

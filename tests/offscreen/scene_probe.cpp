@@ -9,6 +9,8 @@
 //                          past the viewer's own report
 //   scene_probe slow MS    every frame waits MS milliseconds first
 //   scene_probe plain      a grey square and nothing more
+//   scene_probe platform   the same, after printing the name of the platform
+//                          the viewer runs on
 //   scene_probe spawn      at its 2nd frame starts a background shell job, a
 //                          forked child and a daemon in a session of its own,
 //                          each sleeping 300 s, and prints their pids
@@ -36,7 +38,8 @@
 
 #include <quorvane/quorvane.h>
 
-#include "shell/camera_state.h"  // the angles, internal to the libraries
+#include "shell/platform.h"  // internal to the libraries, as the angles are
+#include "shell/state.h"
 
 using namespace quorvane;
 
@@ -59,8 +62,8 @@ void unwindable() noexcept { thrower(); }
 void scene() {
     ++frame;
     if (mode == "angles") {
-        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(detail::camera.azimuth),
-                    bits(detail::camera.elevation));
+        std::printf("frame %d azimuth %08x elevation %08x\n", frame, bits(detail::viewer.camera.azimuth),
+                    bits(detail::viewer.camera.elevation));
         std::fflush(stdout);
         drawBouncingFace();
         return;
@@ -129,6 +132,10 @@ void scene() {
 int main(int argc, char** argv) {
     if (argc > 1) mode = argv[1];
     if (argc > 2) at = std::atoi(argv[2]);
+    if (mode == "platform") {
+        std::printf("platform %s\n", detail::platform().name);
+        std::fflush(stdout);
+    }
     if (argc > 2) path = argv[2];
     return startViewer(argc, argv, scene);
 }

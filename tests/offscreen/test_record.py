@@ -140,6 +140,21 @@ def test_a_scripted_drag_turns_the_camera_as_a_real_one(recorder, scene_probe, t
     ]
 
 
+def test_a_viewer_runs_on_the_offscreen_table(recorder, scene_probe):
+    """A program built with the viewer takes the off-screen platform's own
+    table from the library the recorder preloads, with no GLUT call between
+    (a GLUT program, the other tests' probe, goes through the library's GLUT
+    calls to the same platform)."""
+    result = run(recorder, '--frames', 3, scene_probe, '--', 'platform')
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result) == ['platform off-screen']
+    # Negative control: the same program on its own is on GLUT (which then
+    # finds no display).
+    alone = subprocess.run([str(scene_probe), 'platform'], capture_output=True, text=True, timeout=60,
+                           env={k: v for k, v in os.environ.items() if k != 'DISPLAY'})
+    assert alone.stdout.splitlines()[:1] == ['platform GLUT']
+
+
 # --- the same bytes every time --------------------------------------------------------
 
 def record_face(recorder, viewer, folder):

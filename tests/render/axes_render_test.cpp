@@ -11,7 +11,7 @@
 #include <quorvane/shell/camera.h>
 
 #include "render_support.h"
-#include "shell/camera_state.h"
+#include "shell/state.h"
 
 using namespace quorvane;
 
@@ -112,8 +112,8 @@ protected:
     // One layer on the viewer's clear colour, the camera at the view's
     // angles as a finished drag leaves them.
     Picture drawLayer(int layer, View view) {
-        detail::camera.committedElevation = view.elevation;
-        detail::camera.committedAzimuth = view.azimuth;
+        detail::viewer.camera.committedElevation = view.elevation;
+        detail::viewer.camera.committedAzimuth = view.azimuth;
         glClear(GL_COLOR_BUFFER_BIT);
         updateCamera();
         drawAxes(layer);

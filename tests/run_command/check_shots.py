@@ -3,7 +3,8 @@
 its example. The examples' own checks (examples/check_examples.py) judge
 those that stand still; of those that move with the time, what stays put is
 checked: the sun in the middle, the plot's numbers and title with no viewer
-axes, the game's basket where it starts and its score. Each check must also
+axes, the game's basket where it starts and its score, the robot arm's
+shoulder on its base, the fountain's sky and drops. Each check must also
 reject an empty window and every other example's screenshot, so a picture
 of the wrong window, or of none, fails."""
 import os
@@ -37,8 +38,22 @@ def check_catch_game(image):
     ex.at_least(image, (26, 77, 153), 50, 'the score', ex.SCORE_BOX, tolerance=20)
 
 
+def check_robot_arm(image):
+    # The shoulder stays where the base holds it, whatever the angles.
+    shoulder = ex.around(image, (0, -155, 0))
+    h.check(ex.is_gold(shoulder), 'no gold shoulder on the base: %s' % (shoulder,))
+    ex.at_least(image, (230, 230, 250), 100000, 'the lavender background', tolerance=2)
+
+
+def check_fountain(image):
+    ex.at_least(image, (0, 0, 128), 100000, 'the navy sky', tolerance=2)
+    drops = sum(1 for y in range(image.height) for x in range(image.width) if ex.is_drop(image.pixel(x, y)))
+    h.check(drops >= 500, 'only %d pixels of drops' % drops)
+
+
 CHECKS = dict({name: scene[0] for name, scene in ex.SCENES.items() if name != 'consumer'},
-              solar_system=check_solar_system, function_plot=check_function_plot, catch_game=check_catch_game)
+              solar_system=check_solar_system, function_plot=check_function_plot, catch_game=check_catch_game,
+              robot_arm=check_robot_arm, fountain=check_fountain)
 
 
 def main(args):

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "shell_fixture.h"
-#include "shell/camera_state.h"
+#include "shell/state.h"
 
 using namespace quorvane;
 
@@ -54,29 +54,29 @@ TEST_F(Camera, BeforeAnyInputTheEyeLooksAtTheOriginFromPlusZ) {
 
 TEST_F(Camera, PressAndMotionAreCentredWithYUp) {
     press(0, 0);
-    EXPECT_EQ(detail::camera.pressX, float(-detail::WindowCentreX));
-    EXPECT_EQ(detail::camera.pressY, float(detail::WindowCentreY));
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Pressed);
+    EXPECT_EQ(detail::viewer.camera.pressX, float(-detail::WindowCentreX));
+    EXPECT_EQ(detail::viewer.camera.pressY, float(detail::WindowCentreY));
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Pressed);
     onMouseDrag(639, 479);
-    EXPECT_EQ(detail::camera.dragX, 319.0f);
-    EXPECT_EQ(detail::camera.dragY, -240.0f);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Dragging);
+    EXPECT_EQ(detail::viewer.camera.dragX, 319.0f);
+    EXPECT_EQ(detail::viewer.camera.dragY, -240.0f);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Dragging);
 }
 
 TEST_F(Camera, DragRightTurnsTheAzimuthAndTheReleaseKeepsIt) {
     dragBy(100, 0);  // the motion draws a frame at once
     const float expected = static_cast<float>(0.0 - 100.0 * 0.003);
-    EXPECT_EQ(detail::camera.azimuth, expected);
-    EXPECT_FLOAT_EQ(detail::camera.azimuth, -0.3f);
-    EXPECT_EQ(detail::camera.elevation, 0.0f);
+    EXPECT_EQ(detail::viewer.camera.azimuth, expected);
+    EXPECT_FLOAT_EQ(detail::viewer.camera.azimuth, -0.3f);
+    EXPECT_EQ(detail::viewer.camera.elevation, 0.0f);
     EXPECT_EQ(eye(), eyeFor(0, expected));
     EXPECT_LT(eye()[0], 0) << "dragging right carries the eye toward -X";
 
     release(X0 + 100, Y0);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Released);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Released);
     onTimer(0);  // whichever callback draws the next frame commits the release
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Idle);
-    EXPECT_EQ(detail::camera.committedAzimuth, expected);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Idle);
+    EXPECT_EQ(detail::viewer.camera.committedAzimuth, expected);
     EXPECT_EQ(eye(), eyeFor(0, expected));
     displayFrame();
     EXPECT_EQ(eye(), eyeFor(0, expected)) << "the view stays after the release";
@@ -87,11 +87,11 @@ TEST_F(Camera, SecondDragStartsFromTheCommittedAngles) {
     release(0, 0);
     displayFrame();
     dragBy(0, -50);  // 50 pixels up lowers the elevation
-    EXPECT_EQ(detail::camera.azimuth, static_cast<float>(0.0 - 100.0 * 0.003));
-    EXPECT_EQ(detail::camera.elevation, static_cast<float>(0.0 - 50.0 * 0.003));
+    EXPECT_EQ(detail::viewer.camera.azimuth, static_cast<float>(0.0 - 100.0 * 0.003));
+    EXPECT_EQ(detail::viewer.camera.elevation, static_cast<float>(0.0 - 50.0 * 0.003));
     EXPECT_LT(eye()[1], 0) << "dragging up carries the eye below the XZ plane";
     dragBy(-30, 0);
-    EXPECT_EQ(detail::camera.azimuth, static_cast<float>(double(static_cast<float>(-0.3)) + 30.0 * 0.003));
+    EXPECT_EQ(detail::viewer.camera.azimuth, static_cast<float>(double(static_cast<float>(-0.3)) + 30.0 * 0.003));
 }
 
 TEST_F(Camera, AnglesAreHeldAtEightyOneDegrees) {
@@ -110,8 +110,8 @@ TEST_F(Camera, AnglesAreHeldAtEightyOneDegrees) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         resetViewerState();
         dragBy(c.dx, c.dy);
-        EXPECT_EQ(detail::camera.elevation, c.elevation);
-        EXPECT_EQ(detail::camera.azimuth, c.azimuth);
+        EXPECT_EQ(detail::viewer.camera.elevation, c.elevation);
+        EXPECT_EQ(detail::viewer.camera.azimuth, c.azimuth);
         EXPECT_EQ(eye(), eyeFor(c.elevation, c.azimuth));
         EXPECT_GT(eye()[2], 0) << "the eye stays in front of the face";
     }
@@ -128,29 +128,29 @@ TEST_F(Camera, AClickWithoutMotionLeavesTheView) {
     displayFrame();
     displayFrame();
     EXPECT_EQ(eye(), before);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Idle);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Idle);
 }
 
 TEST_F(Camera, APressOnTheCentrePixelRecordsItButKeepsTheMode) {
     for (DragMode mode : {DragMode::Idle, DragMode::Released, DragMode::Dragging}) {
         resetViewerState();
-        detail::camera.dragMode = mode;
+        detail::viewer.camera.dragMode = mode;
         press(detail::WindowCentreX, detail::WindowCentreY);
-        EXPECT_EQ(detail::camera.dragMode, mode);
-        EXPECT_EQ(detail::camera.pressX, 0.0f);
-        EXPECT_EQ(detail::camera.pressY, 0.0f);
+        EXPECT_EQ(detail::viewer.camera.dragMode, mode);
+        EXPECT_EQ(detail::viewer.camera.pressX, 0.0f);
+        EXPECT_EQ(detail::viewer.camera.pressY, 0.0f);
     }
     press(detail::WindowCentreX + 1, detail::WindowCentreY);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Pressed);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Pressed);
 }
 
 TEST_F(Camera, APressBeforeTheReleaseIsCommittedDropsTheDrag) {
     dragBy(100, 0);
     release(X0 + 100, Y0);
     press(X0, Y0);  // before any frame
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Pressed);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Pressed);
     displayFrame();
-    EXPECT_EQ(detail::camera.committedAzimuth, 0.0f);
+    EXPECT_EQ(detail::viewer.camera.committedAzimuth, 0.0f);
     EXPECT_EQ(eye(), (std::vector<double>{0, 0, 700}));
 }
 
@@ -158,23 +158,23 @@ TEST_F(Camera, ADragWithAnotherButtonMovesTheViewUntilTheNextLeftPress) {
     dragBy(10, 0);  // a left press at (X0, Y0)
     release(X0 + 10, Y0);
     displayFrame();
-    const float committed = detail::camera.committedAzimuth;
+    const float committed = detail::viewer.camera.committedAzimuth;
 
     press(100, 100, GLUT_RIGHT_BUTTON);  // ignored: not a left press
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Idle);
-    EXPECT_EQ(detail::camera.pressX, float(X0 - detail::WindowCentreX));
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Idle);
+    EXPECT_EQ(detail::viewer.camera.pressX, float(X0 - detail::WindowCentreX));
     onMouseDrag(X0 + 50, Y0);  // measured from the last left press
-    EXPECT_EQ(detail::camera.azimuth, static_cast<float>(committed - 50.0 * 0.003));
+    EXPECT_EQ(detail::viewer.camera.azimuth, static_cast<float>(committed - 50.0 * 0.003));
     release(X0 + 50, Y0, GLUT_RIGHT_BUTTON);  // ignored too: the drag is never committed
     displayFrame();
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Dragging);
-    EXPECT_EQ(detail::camera.azimuth, static_cast<float>(committed - 50.0 * 0.003));
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Dragging);
+    EXPECT_EQ(detail::viewer.camera.azimuth, static_cast<float>(committed - 50.0 * 0.003));
 
     press(X0, Y0, GLUT_MIDDLE_BUTTON);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Dragging);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Dragging);
     press(X0, Y0);  // the next left press returns the view to the committed angles
     displayFrame();
-    EXPECT_EQ(detail::camera.azimuth, committed);
+    EXPECT_EQ(detail::viewer.camera.azimuth, committed);
     EXPECT_EQ(eye(), eyeFor(0, committed));
 }
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "shell/clock_state.h"
+#include "shell/state.h"
 #include "shell_fixture.h"
 
 using namespace quorvane;
@@ -39,7 +39,7 @@ TEST_F(FrameTime, TheViewerAloneReadsNoClock) {
     // here the clock is never asked: it stays stopped.
     displayFrame();
     onTimer(0);
-    EXPECT_FALSE(detail::clock.running);
+    EXPECT_FALSE(detail::viewer.clock.running);
 }
 
 TEST_F(FrameTime, SecondsSinceTheFirstFrameAndThePrevious) {

@@ -3,7 +3,7 @@
 // into one frame with the latest position, drawn once GLUT has read them all.
 #include <GL/glut.h>
 
-#include "shell/camera_state.h"
+#include "shell/state.h"
 #include "shell_fixture.h"
 
 using namespace quorvane;
@@ -45,8 +45,8 @@ TEST_F(Motion, EventsThatWaitedBehindAFrameAreMergedIntoOne) {
     glutCallbacks.display = displayFrame;
     displayFrame();
     EXPECT_EQ(frames(), 2);
-    EXPECT_EQ(detail::camera.dragX, 110.0f);
-    EXPECT_FLOAT_EQ(detail::camera.azimuth, static_cast<float>(0.0 - 30.0 * 0.003));
+    EXPECT_EQ(detail::viewer.camera.dragX, 110.0f);
+    EXPECT_FLOAT_EQ(detail::viewer.camera.azimuth, static_cast<float>(0.0 - 30.0 * 0.003));
     // That frame counts as one for motion: what waited behind it is merged too.
     onMouseDrag(440, 300);
     EXPECT_EQ(frames(), 2);
@@ -68,8 +68,8 @@ TEST_F(Motion, AReleaseDoesNotOvertakeTheFrameMotionIsOwed) {
     EXPECT_EQ(frames(), 2);  // the owed frame, drawn before the release was taken
     displayFrame();          // the frame that commits the release
     const float turned = static_cast<float>(0.0 - 100.0 * 0.003);
-    EXPECT_EQ(detail::camera.committedAzimuth, turned);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Idle);
+    EXPECT_EQ(detail::viewer.camera.committedAzimuth, turned);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Idle);
 }
 
 TEST_F(Motion, ATimerFrameInBetweenLetsTheNextEventDrawAtOnce) {

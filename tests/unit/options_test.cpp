@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/camera_state.h"
 #include "shell/input_state.h"
+#include "shell/state.h"
 #include "shell_fixture.h"
 
 using namespace quorvane;
@@ -95,7 +95,7 @@ TEST_F(Options, AResizeKeepsTheProportionsAndTheCentre) {
     EXPECT_EQ(mousePosition().y, 0.0f);
     // The orbit measures drags from the new centre too.
     onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 500, 149);
-    EXPECT_EQ(detail::camera.pressY, 100.0f);
+    EXPECT_EQ(detail::viewer.camera.pressY, 100.0f);
 }
 
 TEST_F(Options, WithoutOrbitLeftDragsLeaveTheCameraAlone) {
@@ -104,14 +104,14 @@ TEST_F(Options, WithoutOrbitLeftDragsLeaveTheCameraAlone) {
     start(options);
     onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
     onMouseDrag(500, 100);
-    EXPECT_EQ(detail::camera.dragMode, DragMode::Idle);
-    EXPECT_EQ(detail::camera.azimuth, 0.0f);
-    EXPECT_EQ(detail::camera.elevation, 0.0f);
+    EXPECT_EQ(detail::viewer.camera.dragMode, DragMode::Idle);
+    EXPECT_EQ(detail::viewer.camera.azimuth, 0.0f);
+    EXPECT_EQ(detail::viewer.camera.elevation, 0.0f);
     EXPECT_TRUE(isMouseButtonDown(MouseLeft));  // the scene has the mouse
     EXPECT_EQ(mousePosition().x, 180.0f);
     onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 500, 100);
     displayFrame();
-    EXPECT_EQ(detail::camera.committedAzimuth, 0.0f);
+    EXPECT_EQ(detail::viewer.camera.committedAzimuth, 0.0f);
 }
 
 // Options a window cannot have end the program before it opens, saying why.

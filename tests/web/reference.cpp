@@ -4,8 +4,8 @@
 //
 //   web_reference SCENE OUT.ppm STEP...
 //   SCENE   face | lit-mesh | scoreboard (the examples examples/lit_mesh.cpp,
-//           examples/scoreboard.cpp) | lit-spheres (the test page
-//           pages/lit_spheres.cpp)
+//           examples/scoreboard.cpp) | lit-spheres | sketch-calls (the test
+//           pages pages/lit_spheres.cpp, pages/sketch_calls.cpp)
 //   STEP    frames=N | press=X,Y | move=X,Y | release | key=C
 //
 // Events go to the viewer's own GLUT callbacks, so a move draws a frame as it
@@ -34,6 +34,7 @@ using namespace quorvane;
 int litMeshExample(int argc, char** argv);
 int litSpheresScene(int argc, char** argv);
 int scoreboardExample(int argc, char** argv);
+int sketchCallsScene(int argc, char** argv);
 
 // The frame loop's GLUT calls go to the GLUT stand-in: the buffer is the
 // window, no timer runs here.
@@ -81,7 +82,7 @@ bool step(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|scoreboard OUT.ppm STEP...\n", stderr);
+        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|scoreboard|sketch-calls OUT.ppm STEP...\n", stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
         litSpheresScene(1, argv);
     } else if (std::strcmp(argv[1], "scoreboard") == 0) {
         scoreboardExample(1, argv);
+    } else if (std::strcmp(argv[1], "sketch-calls") == 0) {
+        sketchCallsScene(1, argv);
     } else {
         std::fprintf(stderr, "web_reference: unknown scene %s\n", argv[1]);
         return 2;

@@ -280,6 +280,20 @@ def check_scoreboard(session, chromium):
     ])
 
 
+def check_sketch_calls(session, chromium):
+    # The toolkit's sketch calls (pages/sketch_calls.cpp): lit one-call shapes
+    # turned 3 degrees a frame, and 1,500 points from the random generator
+    # seeded with the frame's number, so the next frame's points are others
+    # and a generator giving other numbers in the browser fails the match.
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "sketch-calls", session.reference("sketch-calls", "frames=%d" % frames), [
+        ("the next frame", session.reference("sketch-calls", "frames=%d" % (frames + 1))),
+        ("the face", session.reference("face", "frames=%d" % frames)),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
 def stops_with(text):
     """The scene (tests/web/pages/stops.cpp) goes wrong in frame 5: the page
     says so on its status line and once in the console, and draws no frame
@@ -337,6 +351,7 @@ CHECKS = {
         "message. The page has stopped.")),
     "Exits": ("tests/exits.html", 300, stops_with("quorvane: frame 5: the scene ended with exit status 3.")),
     "Scoreboard": ("examples/scoreboard.html", 300, check_scoreboard),
+    "SketchCalls": ("tests/sketch_calls.html", 300, check_sketch_calls),
     "Console": ("index.html", 300, check_console),
 }
 

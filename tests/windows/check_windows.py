@@ -52,7 +52,7 @@ SYSTEM_DLLS = {'advapi32.dll', 'gdi32.dll', 'glu32.dll', 'kernel32.dll', 'msvcrt
 FRAMES = {
     'viewer': [2, 29, 30, 68], 'shapes': [2], 'point_lists': [2], 'lit_mesh': [25, 102], 'scoreboard': [97],
     'keys_and_pace': [103], 'your_scene': [86], 'solar_system': [5, 112], 'function_plot': [5, 65],
-    'catch_game': [5, 60], 'my_scene': [30],
+    'catch_game': [5, 60], 'robot_arm': [5, 112], 'fountain': [5, 112], 'my_scene': [30],
 }
 # The frames the committed pictures show (the others' were recorded with input).
 PICTURES = {

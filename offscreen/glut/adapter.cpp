@@ -1,11 +1,12 @@
-// The GLUT calls a viewer program makes, for one window, as freeglut answers
-// them on X: initialisation, the window, callback registration, timers, and
-// the queries.
+// The GLUT calls of a program that is not built with the viewer (a course's
+// old assignment, linked with freeglut and run unchanged), each made on the
+// off-screen platform as freeglut answers it on X, for one window. The GLUT
+// entry points the platform does not provide are in the generated
+// unavailable.c, each reporting its name.
 #include <EGL/egl.h>
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -21,69 +22,20 @@ constexpr int ScreenWidthMm = 271, ScreenHeightMm = 203;  // 96 dots per inch
 // freeglut 3.4.0 as glutGet(GLUT_VERSION) reports it.
 constexpr int GlutVersion = 30400;
 
-void requireInit(const char* function) {
-    if (!glut.initialised)
-        fatal(std::string("ERROR:  Function <") + function + "> called without first calling 'glutInit'.");
-}
-
-Window& currentWindow(const char* function) {
-    requireInit(function);
-    if (glut.window.id == 0)
-        fatal(std::string("ERROR:  Function <") + function + "> called with no current window defined.");
-    return glut.window;
-}
-
 void windowStatusForVisibility(int status) {
-    if (glut.window.callbacks.visibility)
-        glut.window.callbacks.visibility(status == GLUT_HIDDEN || status == GLUT_FULLY_COVERED ? GLUT_NOT_VISIBLE
-                                                                                               : GLUT_VISIBLE);
+    if (glut.window.visibility)
+        glut.window.visibility(status == GLUT_HIDDEN || status == GLUT_FULLY_COVERED ? GLUT_NOT_VISIBLE : GLUT_VISIBLE);
 }
 
 }  // namespace
 
-// --- initialisation -------------------------------------------------------------
+// --- the start and the window --------------------------------------------------
 
-void glutInit(int* argc, char** argv) {
-    if (glut.initialised) fatal("illegal glutInit() reinitialization attempt");
-    glut.initialised = true;
-    glut.programName = (argc && *argc > 0 && argv && argv[0]) ? argv[0] : "";
-    readRecording();
-    glut.now = 0;
-    // freeglut takes the X options out of argv; there is no X here, so they
-    // are taken out and only -geometry and -iconic mean anything.
-    if (argc == nullptr || argv == nullptr) return;
-    int kept = 1;
-    for (int i = 1; i < *argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "-display" || arg == "-geometry") && i + 1 < *argc) {
-            if (arg == "-geometry") {
-                int w = 0, h = 0, x = 0, y = 0;
-                const int n = std::sscanf(argv[i + 1], "%dx%d+%d+%d", &w, &h, &x, &y);
-                if (n >= 2) glutInitWindowSize(w, h);
-                if (n == 4) glutInitWindowPosition(x, y);
-            }
-            ++i;
-        } else if (arg == "-direct" || arg == "-indirect" || arg == "-iconic" || arg == "-gldebug" || arg == "-sync") {
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    for (int i = kept; i < *argc; ++i) argv[i] = nullptr;
-    *argc = kept;
-}
-
+void glutInit(int* argc, char** argv) { initialise(argc, argv); }
 void glutInitDisplayMode(unsigned int mode) { glut.displayMode = mode; }
 void glutInitDisplayString(const char*) {}
-void glutInitWindowPosition(int x, int y) {
-    glut.initX = x;
-    glut.initY = y;
-    glut.initPositionSet = x >= 0 && y >= 0;
-}
-void glutInitWindowSize(int width, int height) {
-    glut.initWidth = width;
-    glut.initHeight = height;
-    glut.initSizeSet = width > 0 && height > 0;
-}
+void glutInitWindowPosition(int x, int y) { setInitialPosition(x, y); }
+void glutInitWindowSize(int width, int height) { setInitialSize(width, height); }
 void glutInitContextVersion(int major, int minor) {
     glut.contextMajor = major;
     glut.contextMinor = minor;
@@ -101,36 +53,14 @@ void glutSetOption(GLenum what, int value) {
 }
 void glutExit() { endProgram(0); }
 
-// --- the window -----------------------------------------------------------------
-
 int glutCreateWindow(const char* title) {
-    requireInit("glutCreateWindow");
-    if (glut.window.id != 0) problem("the program opens a second window; a recording has one window");
-    Window& w = glut.window;
-    w = Window{};
-    w.id = 1;
-    w.title = title ? title : "";
-    // The recorder's size wins over the program's, as a window manager's would.
-    w.surfaceWidth = recording.width > 0 ? recording.width : (glut.initSizeSet ? glut.initWidth : 300);
-    w.surfaceHeight = recording.height > 0 ? recording.height : (glut.initSizeSet ? glut.initHeight : 300);
-    w.placedX = glut.initPositionSet ? glut.initX : 0;
-    w.placedY = glut.initPositionSet ? glut.initY : 0;
-    createContext(w.surfaceWidth, w.surfaceHeight);
-    // The window is mapped at once; what X then reports comes in the first pass.
-    w.visible = true;
-    w.work = InitWork;
-    postWindowEvent({WindowEvent::Configure, w.placedX, w.placedY, w.surfaceWidth, w.surfaceHeight});
-    postWindowEvent({WindowEvent::Visibility, 0, 0, 0, 0, GLUT_FULLY_RETAINED});
-    postWindowEvent({WindowEvent::Expose});
-    sendWindow(w.surfaceWidth, w.surfaceHeight);
-    return w.id;
+    createWindow(title);
+    return glut.window.id;
 }
-
 int glutCreateSubWindow(int, int, int, int, int) {
     requireInit("glutCreateSubWindow");
     problem("the program opens a subwindow; a recording has one window");
 }
-
 void glutDestroyWindow(int id) {
     requireInit("glutDestroyWindow");
     if (id != glut.window.id || id == 0) return;
@@ -140,7 +70,7 @@ void glutDestroyWindow(int id) {
 int glutGetWindow() { return glut.initialised ? glut.window.id : 0; }
 void glutSetWindow(int id) {
     requireInit("glutSetWindow");
-    if (id != glut.window.id || id == 0) warning("glutSetWindow(): window ID " + std::to_string(id) + " not found!");
+    if (id != glut.window.id || id == 0) warning("glutSetWindow: there is no window " + std::to_string(id));
 }
 void glutSetWindowTitle(const char* title) { currentWindow("glutSetWindowTitle").title = title ? title : ""; }
 void glutSetIconTitle(const char*) { currentWindow("glutSetIconTitle"); }
@@ -172,16 +102,12 @@ void glutHideWindow() {
 void glutIconifyWindow() { glutHideWindow(); }
 void glutPushWindow() { currentWindow("glutPushWindow"); }
 void glutPopWindow() { currentWindow("glutPopWindow"); }
-void glutPostRedisplay() { currentWindow("glutPostRedisplay").work |= DisplayWork; }
+void glutPostRedisplay() { postRedisplay(); }
 void glutPostWindowRedisplay(int id) {
     requireInit("glutPostWindowRedisplay");
     if (id == glut.window.id && id != 0) glut.window.work |= DisplayWork;
 }
-void glutSwapBuffers() {
-    currentWindow("glutSwapBuffers");
-    glFlush();
-    if (glut.displayMode & GLUT_DOUBLE) frameShown();
-}
+void glutSwapBuffers() { present(); }
 void glutSetCursor(int) { currentWindow("glutSetCursor"); }
 void glutWarpPointer(int x, int y) {
     currentWindow("glutWarpPointer");
@@ -195,7 +121,7 @@ void glutReportErrors() {
         warning("GL error: " + std::to_string(error));
 }
 
-// --- callbacks --------------------------------------------------------------------
+// --- callbacks, timers and the loop ------------------------------------------------
 
 #define QUORVANE_WINDOW_CALLBACK(function, slot, parameters) \
     void function(void(*callback) parameters) { currentWindow(#function).callbacks.slot = callback; }
@@ -207,9 +133,9 @@ QUORVANE_WINDOW_CALLBACK(glutKeyboardUpFunc, keyboardUp, (unsigned char, int, in
 QUORVANE_WINDOW_CALLBACK(glutSpecialFunc, special, (int, int, int))
 QUORVANE_WINDOW_CALLBACK(glutSpecialUpFunc, specialUp, (int, int, int))
 QUORVANE_WINDOW_CALLBACK(glutMouseFunc, mouse, (int, int, int, int))
-QUORVANE_WINDOW_CALLBACK(glutMouseWheelFunc, mouseWheel, (int, int, int, int))
+QUORVANE_WINDOW_CALLBACK(glutMouseWheelFunc, wheel, (int, int, int, int))
 QUORVANE_WINDOW_CALLBACK(glutMotionFunc, motion, (int, int))
-QUORVANE_WINDOW_CALLBACK(glutPassiveMotionFunc, passive, (int, int))
+QUORVANE_WINDOW_CALLBACK(glutPassiveMotionFunc, passiveMotion, (int, int))
 QUORVANE_WINDOW_CALLBACK(glutEntryFunc, entry, (int))
 QUORVANE_WINDOW_CALLBACK(glutWindowStatusFunc, windowStatus, (int))
 QUORVANE_WINDOW_CALLBACK(glutCloseFunc, close, ())
@@ -219,13 +145,13 @@ QUORVANE_WINDOW_CALLBACK(glutWMCloseFunc, close, ())
 
 void glutDisplayFunc(void (*callback)()) {
     Window& w = currentWindow("glutDisplayFunc");
-    if (callback == nullptr) fatal("ERROR:  Internal error <Fatal error in program.  NULL display callback not permitted in GLUT 3.0+ or freeglut 2.0.1+> in function glutDisplayFunc");
+    if (callback == nullptr) problem("the program gives glutDisplayFunc no callback (null), which GLUT does not allow");
     w.callbacks.display = callback;
 }
 
 void glutVisibilityFunc(void (*callback)(int)) {
     Window& w = currentWindow("glutVisibilityFunc");
-    w.callbacks.visibility = callback;
+    w.visibility = callback;
     w.callbacks.windowStatus = callback ? windowStatusForVisibility : nullptr;
 }
 
@@ -236,11 +162,22 @@ void glutIdleFunc(void (*callback)()) {
 
 void glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value) {
     requireInit("glutTimerFunc");
-    const Timer timer{glut.now + static_cast<std::int64_t>(milliseconds), glut.timersSet++, callback, value};
-    const auto at = std::upper_bound(glut.timers.begin(), glut.timers.end(), timer, [](const Timer& a, const Timer& b) {
-        return a.due < b.due || (a.due == b.due && a.order < b.order);
-    });
-    glut.timers.insert(at, timer);
+    setTimer(milliseconds, callback, value);
+}
+
+void glutMainLoopEvent() {
+    requireInit("glutMainLoopEvent");
+    runOnePass();
+}
+
+void glutMainLoop() {
+    requireInit("glutMainLoop");
+    runLoop();
+}
+
+void glutLeaveMainLoop() {
+    requireInit("glutLeaveMainLoop");
+    glut.running = false;
 }
 
 // --- keys ---------------------------------------------------------------------------
@@ -248,10 +185,9 @@ void glutTimerFunc(unsigned int milliseconds, void (*callback)(int), int value) 
 void glutIgnoreKeyRepeat(int ignore) { currentWindow("glutIgnoreKeyRepeat").ignoreKeyRepeat = ignore != 0; }
 void glutSetKeyRepeat(int mode) {
     requireInit("glutSetKeyRepeat");
-    if (mode == GLUT_KEY_REPEAT_OFF || mode == GLUT_KEY_REPEAT_ON || mode == GLUT_KEY_REPEAT_DEFAULT)
-        glut.keyRepeat = mode;
-    else
-        fatal("ERROR:  glutSetKeyRepeat: invalid repeat mode: " + std::to_string(mode));
+    if (mode != GLUT_KEY_REPEAT_OFF && mode != GLUT_KEY_REPEAT_ON && mode != GLUT_KEY_REPEAT_DEFAULT)
+        problem("the program gives glutSetKeyRepeat " + std::to_string(mode) + ", which is no repeat mode");
+    glut.keyRepeat = mode;
 }
 
 int glutGetModifiers() {
@@ -342,7 +278,7 @@ int glutGet(GLenum what) {
     case GLUT_WINDOW_BUFFER_SIZE: return configAttribute(EGL_BUFFER_SIZE);
     default: break;
     }
-    warning("glutGet(): missing enum handle " + std::to_string(what));
+    warning("glutGet: " + std::to_string(what) + " is no value it answers");
     return -1;
 }
 

@@ -1,0 +1,7 @@
+#include "shell/state.h"
+
+namespace quorvane::detail {
+
+ViewerState viewer;
+
+}  // namespace quorvane::detail
