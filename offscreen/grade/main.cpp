@@ -377,8 +377,7 @@ struct Grader {
                         v.difference = relative(diff);
                 }
                 const int rank = v.verdict == "pass" ? 0 : v.verdict == "review" ? 1 : 2;
-                if (rank > worst && reason.empty()) reason = "frame " + std::to_string(frame) + ": " + v.why;
-                else if (rank > worst) reason = "frame " + std::to_string(frame) + ": " + v.why;
+                if (rank > worst) reason = "frame " + std::to_string(frame) + ": " + v.why;  // the worst frame says why
                 worst = std::max(worst, rank);
             }
             e.graded.frames.push_back(v);
@@ -535,10 +534,8 @@ int main(int argc, char** argv) {
     const offscreen::Script script = offscreen::parseScript(text);
     if (error.empty() && !script.error.empty()) error = "input script " + o.input + ": " + script.error;
     if (!error.empty()) return usage(error);
-    for (const std::string& path : {o.reference}) {
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0) return usage("--reference " + path + ": " + std::strerror(errno));
-    }
+    struct stat reference {};
+    if (stat(o.reference.c_str(), &reference) != 0) return usage("--reference " + o.reference + ": " + std::strerror(errno));
     error = prepareOut(o.out);
     if (!error.empty()) return usage(error);
     g.dir = fs::canonical(o.out).string();
