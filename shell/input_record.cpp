@@ -12,6 +12,22 @@
 
 namespace quorvane::detail {
 
+#ifdef __EMSCRIPTEN__
+
+// A page has no environment to ask and no file to write: no recording, and
+// none of its code in the page.
+void startInputRecording(const char*) {}
+bool recordingInput() { return false; }
+void recordedKey(int, bool, bool) {}
+void recordedButton(int, int, int, int) {}
+void recordedMove(int, int) {}
+void recordedLeave() {}
+void beginRecordedFrame(long) {}
+void endRecordedFrame() {}
+int clockNowMs() { return platform().now(); }
+
+#else
+
 namespace {
 
 InputRecording& r = viewer.inputRecording;  // this file's part of the root
@@ -130,5 +146,7 @@ void beginRecordedFrame(long frame) {
 void endRecordedFrame() { r.inFrame = false; }
 
 int clockNowMs() { return r.file != nullptr && r.inFrame ? r.frameMs : platform().now(); }
+
+#endif
 
 }  // namespace quorvane::detail
