@@ -536,11 +536,6 @@ int main(int argc, char** argv) {
     if (!error.empty()) return usage(error);
     struct stat reference {};
     if (stat(o.reference.c_str(), &reference) != 0) return usage("--reference " + o.reference + ": " + std::strerror(errno));
-    error = prepareOut(o.out);
-    if (!error.empty()) return usage(error);
-    g.dir = fs::canonical(o.out).string();
-    std::ofstream(g.dir + "/input.txt") << offscreen::cutAfterFrame(text, script, o.frames.back());
-
     g.library = findLibrary(o.prefix);
     if (!g.library.error.empty()) {
         std::fprintf(stderr, "quorvane-grade: %s\n", g.library.error.c_str());
@@ -555,6 +550,11 @@ int main(int argc, char** argv) {
                      besideMe("").c_str());
         return 1;
     }
+    error = prepareOut(o.out);
+    if (!error.empty()) return usage(error);
+    g.dir = fs::canonical(o.out).string();
+    std::ofstream(g.dir + "/input.txt") << offscreen::cutAfterFrame(text, script, o.frames.back());
+
     std::vector<std::string> visible = g.library.visible;
     for (const std::string& path : {g.recorder, g.glut})
         if (path.rfind("/usr/", 0) != 0) visible.push_back(path);
