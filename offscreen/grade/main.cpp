@@ -222,6 +222,11 @@ struct Entry {
     Running running;
     std::thread comparing;  // Comparing: the frames compared apart, so the steps go on meanwhile
     bool isReference = false;
+    // A run that failed after some of the frames graded is recorded again
+    // up to them (the recorder keeps no frame of a failed run): those frames
+    // are compared, the later ones are errors, with the first run's reason.
+    std::vector<long> frames;  // the frames its recording keeps
+    std::string failure;       // the first run's reason, when it is recorded again
 };
 
 // Everything the submission wrote in its working folder, from there.
@@ -267,14 +272,14 @@ struct Grader {
         const std::string work = e.folder + "/work", out = e.folder + "/out";
         fs::create_directories(work);
         fs::create_directories(out);
-        step.command = {recorder, "--frames", std::to_string(o.frames.back())};
-        for (const long frame : o.frames)
+        step.command = {recorder, "--frames", std::to_string(e.frames.back())};
+        for (const long frame : e.frames)
             step.command.insert(step.command.end(), {"--shot", std::to_string(frame) + ":" + out + "/" + framePath(frame)});
         char limit[32];
         std::snprintf(limit, sizeof limit, "%g", o.timeout);
         step.command.insert(step.command.end(), {"--input", dir + "/input.txt", "--timeout", limit, "--run-timeout", limit,
                                                  "--memory", std::to_string(o.memoryMiB), "--result", out + "/result.json"});
-        if (o.gif) step.command.insert(step.command.end(), {"--gif", out + "/run.gif"});
+        if (o.gif && e.failure.empty()) step.command.insert(step.command.end(), {"--gif", out + "/run.gif"});
         step.command.push_back(e.program);
         // The program sees its own build (a CMake project's libraries) and
         // sources (its files), read-only; it writes its working folder.
@@ -340,7 +345,21 @@ struct Grader {
         if (!r.read || r.status != status)
             return errorAllFrames(e, o, "its run stopped the recorder before it could say how the run ended (status " +
                                             std::to_string(status) + ")");
-        if (r.outcome != "ok") return errorAllFrames(e, o, reasonOf(r, o.memoryMiB, o.timeout));
+        if (r.outcome != "ok" && !e.failure.empty()) return errorAllFrames(e, o, e.failure);
+        if (r.outcome != "ok") {
+            // Recorded again up to the frames before the failure: the same
+            // input and frames give the same pictures. Not after a time-out,
+            // which could cost its time once more.
+            std::vector<long> before;
+            for (const long frame : o.frames)
+                if (frame < r.frame || (r.outcome == "ended_early" && frame <= r.frame)) before.push_back(frame);
+            if (before.empty() || r.outcome == "timed_out" || e.isReference)
+                return errorAllFrames(e, o, reasonOf(r, o.memoryMiB, o.timeout));
+            e.failure = reasonOf(r, o.memoryMiB, o.timeout);
+            e.frames = before;
+            e.stage = Stage::Record;
+            return;
+        }
         e.stage = Stage::Compare;
     }
 
@@ -357,6 +376,10 @@ struct Grader {
         int worst = 0;  // pass, review, fail
         std::string reason;
         for (const long frame : o.frames) {
+            if (std::find(e.frames.begin(), e.frames.end(), frame) == e.frames.end()) {
+                e.graded.frames.push_back(FrameVerdict{frame, "error", e.failure, "", ""});
+                continue;
+            }
             record::Image expected, actual;
             std::string why;
             const std::string mine = e.folder + "/out/" + framePath(frame);
@@ -384,6 +407,11 @@ struct Grader {
         }
         e.graded.verdict = worst == 0 ? "pass" : worst == 1 ? "review" : worst == 2 ? "fail" : "error";
         e.graded.reason = worst == 0 ? "" : worst == 3 ? "a frame cannot be read" : reason;
+        if (!e.failure.empty()) {
+            // The run failed: an error, whatever its earlier frames were.
+            e.graded.verdict = "error";
+            e.graded.reason = e.failure + (worst == 0 ? "" : "; before it, " + reason);
+        }
         e.stage = Stage::Done;
     }
 
@@ -571,6 +599,7 @@ int main(int argc, char** argv) {
         e.graded.given = given[i];
         e.graded.folder = e.isReference ? "reference" : "submissions/" + folderName(given[i], i - 1, o.submissions.size());
         e.folder = g.dir + "/" + e.graded.folder;
+        e.frames = o.frames;
         fs::create_directories(e.folder);
         e.source = copySubmission(given[i], e.folder);
         if (!e.source.error.empty()) errorAllFrames(e, o, e.source.error);

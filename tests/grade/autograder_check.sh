@@ -64,7 +64,7 @@ check 'results["score"] == 0 and all(t["status"] == "failed" and t["output"].sta
 
 echo "== a submission that crashes in frame 50"
 submit /tmp/class/submissions/*-crash_at_50.cpp
-check 'all(t["output"].startswith("error: crashed with SIGSEGV in frame 50") for t in results["tests"])'
+check '[t["status"] for t in results["tests"]] == ["passed", "failed"] and results["tests"][1]["output"].startswith("error: crashed with SIGSEGV in frame 50")'
 
 echo "== a broken reference: the student is told the autograder could not grade"
 cp /tmp/class/submissions/*-compile_error.cpp /autograder/source/reference.cpp

@@ -92,12 +92,18 @@ def test_a_class_is_graded(grader, tmp_path):
                                      if line.startswith(name + ' ') and '[' not in line)
         if verdict == 'pass':
             assert row[3:] == ['pass', 'pass'], row
-    # The crash at frame 50 is an error of the run, whatever frame 30 was.
+    # The crash at frame 50 is an error of the run; its frame 30, recorded
+    # again up to there, is compared and passes.
     crash = graded[next(n for n in submissions if 'crash_at_50' in n)]
-    assert crash[3:] == ['error', 'error']
+    assert crash[3:] == ['pass', 'error']
+    # The endless loop in frame 40 is not recorded again (it could cost its time once more).
+    assert graded[next(n for n in submissions if 'endless_loop' in n)][3:] == ['error', 'error']
 
     # Gradescope's results.json: a test per frame, 1 for a pass, the verdict first in the output.
     results = json.load(open(out / 'results.json'))
+    crashed = [t for t in results['tests'] if 'crash_at_50' in t['name']]
+    assert [(t['score'], t['output']) for t in crashed] == [
+        (1, 'pass: the same picture, pixel for pixel'), (0, 'error: crashed with SIGSEGV in frame 50')]
     assert len(results['tests']) == 2 * len(submissions)
     for test in results['tests']:
         assert test['max_score'] == 1
