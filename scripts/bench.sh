@@ -4,11 +4,15 @@
 # viewer beside a hand-written GLUT program, times quorvane-record beside a
 # minimal off-screen GLUT and its 500-frame GIF of the face, counts
 # instructions under callgrind, and prints one table with both levels side by
-# side; then times quorvane-grade on a class of thirty beside its floor.
+# side; then times the browser's pages beside a hand-written WebGL page of the
+# same geometry in headless Chromium (bench/web_timing.py) and prints their
+# table, and quorvane-grade on a class of thirty beside its floor
+# (bench/grade_timing.py).
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
 #   default 0.05), VIEWER_ROUNDS (default 4), VIEWER_SECONDS (default 5),
-#   GRADE_JOBS (default 4) and GRADE_ROUNDS (default 3).
+#   WEB_ROUNDS (default 3), WEB_SECONDS (default 3), GRADE_JOBS (default 4)
+#   and GRADE_ROUNDS (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build-bench/results}" && cd "${1:-$root/build-bench/results}" && pwd)
@@ -62,6 +66,14 @@ for bench in math draw frame; do
 done >"$out/O2-to-O3.txt"
 
 /usr/bin/python3 "$root/bench/table.py" "$out"
+
+# The browser: the pages in Release, as scripts/web.sh builds them, with the
+# benchmark's scenes (the preset bench-web: build-bench/web/bench/).
+(cd "$root" && cmake --preset bench-web 2> >(grep -v "^configure: cmake" >&2) >/dev/null)
+(cd "$root" && cmake --build --preset bench-web -j"${QUORVANE_JOBS:-2}" >/dev/null)
+echo "== the browser's pages beside a hand-written WebGL page, in headless Chromium" >&2
+/usr/bin/python3 "$root/bench/web_timing.py" "$root/build-bench/web/bench" "$out/web.json" \
+  --rounds "${WEB_ROUNDS:-3}" --seconds "${WEB_SECONDS:-3}" | tee "$out/web.md"
 
 # quorvane-grade as the package builds it, installed into a prefix of its
 # own, on the class of thirty beside its floor (bench/grade_timing.py).

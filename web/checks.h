@@ -10,4 +10,8 @@ namespace quorvane_web {
 // glEnable (on) of cap, which the browser kept (glIsEnabled says so) or not.
 void noteEnable(GLenum cap, bool kept);
 
+// A frame ended: a page that keeps drawing fewer frames a second than its
+// frame period asks for says so once, with how long its frames take.
+void noteFrame();
+
 }  // namespace quorvane_web

@@ -2,11 +2,20 @@
 // build with the checks in the place of checks_off.cpp. The calls that would
 // throw are skipped after the report.
 #include <GL/gl.h>
+#include <emscripten.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
 #include "checks.h"
+#include "shell/frame_state.h"
+
+// The viewer's frame loop, when the program has the viewer; weak, so that a
+// program of the toolkit alone links without it.
+namespace quorvane::detail {
+extern FrameLoopState frameLoop __attribute__((weak));
+}
 
 extern "C" void quorvaneWarn(const char* text);  // page.js
 
@@ -42,6 +51,14 @@ std::string capabilityName(GLenum cap) {
     }
 }
 
+EM_JS(int, quorvanePageHidden, (), { return document.hidden ? 1 : 0; });
+
+// Frames are counted over windows of 2 s of the page's clock, after its first second.
+constexpr double WindowMs = 2000;
+double windowStart = -1;
+int windowFrames = 0;
+bool slowReported = false;
+
 }  // namespace
 
 namespace quorvane_web {
@@ -50,12 +67,41 @@ void noteEnable(GLenum cap, bool kept) {
     if (!kept) reportOnce("glEnable(" + capabilityName(cap) + ")", "has no effect");
 }
 
+void noteFrame() {
+    if (slowReported) return;
+    const double now = emscripten_get_now();
+    if (windowStart < 0) {
+        windowStart = now + 1000;  // loading and the first frames are not counted
+        return;
+    }
+    if (now < windowStart) return;
+    ++windowFrames;
+    const double elapsed = now - windowStart;
+    if (elapsed < WindowMs) return;
+    const int periodMs = &quorvane::detail::frameLoop != nullptr ? quorvane::detail::frameLoop.framePeriodMs : 20;
+    const double rate = windowFrames * 1000.0 / elapsed;
+    const double wanted = 1000.0 / (periodMs > 0 ? periodMs : 1);
+    // Below 80%: a busy machine's timers come a little late. A hidden page's
+    // timers are slowed by the browser, not by the scene.
+    if (rate < 0.8 * wanted && !quorvanePageHidden()) {
+        slowReported = true;
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "quorvane: the page draws %.1f frames a second, fewer than the %.0f its frame period of %d ms "
+                      "asks for: a frame comes every %.1f ms. web/README.md says what is quick in the browser.",
+                      rate, wanted, periodMs, elapsed / windowFrames);
+        quorvaneWarn(text);
+    }
+    windowStart = now;
+    windowFrames = 0;
+}
+
 }  // namespace quorvane_web
 
 extern "C" {
 
-void __wrap_glTexGeni(GLenum, GLenum, GLint) { reportOnce("glTexGeni", "is skipped: it does not work"); }
-void __wrap_glTexGenfv(GLenum, GLenum, const GLfloat*) {
+void glTexGeni(GLenum, GLenum, GLint) { reportOnce("glTexGeni", "is skipped: it does not work"); }
+void glTexGenfv(GLenum, GLenum, const GLfloat*) {
     reportOnce("glTexGenfv", "is skipped: it does not work");
 }
 

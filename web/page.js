@@ -88,28 +88,4 @@ mergeInto(LibraryManager.library, {
     canvas.focus({preventScroll: true});
   },
 
-  // The emulation's own functions under the names the web layer calls them
-  // by. The linker's --wrap leaves the __real_ names for the page
-  // to provide.
-  __real_glBegin: 'glBegin',
-  __real_glBegin__sig: 'vi',
-  __real_glEnd: 'glEnd',
-  __real_glEnd__sig: 'v',
-  __real_glVertex3f: 'glVertex3f',
-  __real_glVertex3f__sig: 'vfff',
-  __real_glColor4f: 'glColor4f',
-  __real_glColor4f__sig: 'vffff',
-  __real_glEnable: 'glEnable',
-  __real_glEnable__sig: 'vi',
-  __real_glDisable: 'glDisable',
-  __real_glDisable__sig: 'vi',
-  __real_glIsEnabled: 'glIsEnabled',
-  __real_glIsEnabled__sig: 'ii',
-  // (The emulation declares these two with no parameters: called, not aliased.)
-  __real_glTexGeni__deps: ['glTexGeni'],
-  __real_glTexGeni__sig: 'viii',
-  __real_glTexGeni: function(coord, name, param) { _glTexGeni(coord, name, param); },
-  __real_glTexGenfv__deps: ['glTexGenfv'],
-  __real_glTexGenfv__sig: 'viii',
-  __real_glTexGenfv: function(coord, name, params) { _glTexGenfv(coord, name, params); },
 });

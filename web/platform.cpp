@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "shell/glut_platform.h"
+#include "web/gl/layer.h"
 
 extern "C" {
 [[noreturn]] void __real_exit(int status);
@@ -82,6 +83,9 @@ void guarded(void (*invoke)(const Args&), const Args& args) {
     } catch (...) {
         stop("the scene threw a value that is not a std::exception. The page has stopped.");
     }
+    // What the callback drew reaches the canvas before the browser shows it,
+    // a frame that ended early too.
+    quorvane_web::finishDrawing();
 }
 
 unsigned char keyOf(int key) { return static_cast<unsigned char>(key); }
@@ -165,6 +169,7 @@ void openWindow(int* argc, char** argv, const WindowRequest& window) {
 // Frames are counted where each one ends, for the stop's message.
 void present() {
     ++page.framesShown;
+    quorvane_web::endFrame();
     glut::present();
 }
 
@@ -177,6 +182,7 @@ EM_JS(void, quorvaneDownloadCanvas, (const char* name), {
 
 // Before the frame is shown, while the drawing buffer still holds it.
 void saveFrame(const std::vector<std::string>& paths) {
+    quorvane_web::finishDrawing();  // the whole frame on the canvas
     for (const std::string& path : paths) quorvaneDownloadCanvas(path.c_str());
 }
 
@@ -224,6 +230,7 @@ void glutEntryFunc(void (*callback)(int state)) {
 [[noreturn]] void __wrap_exit(int status) {
     const std::string what = "the scene ended with exit status " + std::to_string(status) + ".";
     if (!quorvane::detail::page.stopped) quorvane::detail::stop(what, status != 0);
+    quorvane_web::finishDrawing();  // the canvas keeps what the frame drew so far
     __real_exit(status);
 }
 

@@ -4,8 +4,9 @@
 //
 //   web_reference SCENE OUT.ppm STEP...
 //   SCENE   face | lit-mesh | scoreboard (the examples examples/lit_mesh.cpp,
-//           examples/scoreboard.cpp) | lit-spheres | sketch-calls (the test
-//           pages pages/lit_spheres.cpp, pages/sketch_calls.cpp)
+//           examples/scoreboard.cpp) | lit-spheres | primitives | sketch-calls
+//           (the test pages pages/lit_spheres.cpp, pages/primitives.cpp,
+//           pages/sketch_calls.cpp)
 //   STEP    frames=N | press=X,Y | move=X,Y | release | key=C
 //
 // Events go to the viewer's own GLUT callbacks, so a move draws a frame as it
@@ -33,6 +34,7 @@ using namespace quorvane;
 
 int litMeshExample(int argc, char** argv);
 int litSpheresScene(int argc, char** argv);
+int primitivesScene(int argc, char** argv);
 int scoreboardExample(int argc, char** argv);
 int sketchCallsScene(int argc, char** argv);
 
@@ -82,7 +84,8 @@ bool step(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|scoreboard|sketch-calls OUT.ppm STEP...\n", stderr);
+        std::fputs("usage: web_reference face|lit-mesh|lit-spheres|primitives|scoreboard|sketch-calls OUT.ppm STEP...\n",
+                   stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "face") == 0) {
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
         litMeshExample(1, argv);
     } else if (std::strcmp(argv[1], "lit-spheres") == 0) {
         litSpheresScene(1, argv);
+    } else if (std::strcmp(argv[1], "primitives") == 0) {
+        primitivesScene(1, argv);
     } else if (std::strcmp(argv[1], "scoreboard") == 0) {
         scoreboardExample(1, argv);
     } else if (std::strcmp(argv[1], "sketch-calls") == 0) {

@@ -267,6 +267,18 @@ def check_lit_spheres(session, chromium):
     ])
 
 
+def check_primitives(session, chromium):
+    # Every kind of primitive, cut into triangles and lines by the layer, with
+    # back faces culled and flat shading (tests/web/pages/primitives.cpp):
+    # it turns 2 degrees a frame.
+    frames = chromium.frames()
+    web = chromium.canvas_picture()
+    session.expect_match(web, "primitives", session.reference("primitives", "frames=%d" % frames), [
+        ("a later frame", session.reference("primitives", "frames=%d" % (frames + 2))),
+        ("the clear colour alone", blank_picture()),
+    ])
+
+
 def check_scoreboard(session, chromium):
     # Text in the stroke font; the frame number slides 4 units a frame, so
     # pictures 10 frames apart differ in the text alone (by about 500 pixels
@@ -344,6 +356,7 @@ CHECKS = {
     "Keys": ("examples/your_scene/your_scene.html", 300, check_keys),
     "LitMesh": ("examples/lit_mesh.html", 300, check_lit_mesh),
     "LitSpheres": ("tests/lit_spheres.html", 300, check_lit_spheres),
+    "Primitives": ("tests/primitives.html", 300, check_primitives),
     "Throws": ("tests/throws.html", 300, stops_with(
         "quorvane: frame 5: your scene threw std::runtime_error: the moon left its orbit. The page has stopped.")),
     "ThrowsValue": ("tests/throws_value.html", 300, stops_with(
