@@ -3,9 +3,9 @@
 // this program) and compares it with a golden picture.
 //
 //   quorvane-scene-test --name NAME --frame K --golden FILE [--input SCRIPT]
-//                       [--tolerance SPEC] [--timeout S] [--out DIR] PROGRAM [-- ARGS...]
+//                       [--tolerance T] [--timeout S] [--out DIR] PROGRAM [-- ARGS...]
 //
-// SPEC is N (pixels that may differ, exactly as before) or C,S,N, the
+// T is N (pixels that may differ, exactly as before) or C,S,N, the
 // grader's tolerance (offscreen/record/compare.h); the default is exact. A
 // script whose events go past frame K is cut there. S limits the whole
 // recording (default 60 s). On failure writes DIR/NAME-actual.png and
