@@ -284,12 +284,12 @@ struct Grader {
         // The program sees its own build (a CMake project's libraries) and
         // sources (its files), read-only; it writes its working folder.
         step.readable = {e.folder + "/build", e.folder + "/src", dir + "/input.txt"};
-        step.writable = {work, out};
+        step.writable = {work, out, e.folder + "/cache"};
         step.folder = work;
         step.log = e.folder + "/run.log";
         step.seconds = o.timeout + 30;  // the recorder ends the run at o.timeout; this is in case it cannot
         step.environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + work, "LANG=C.UTF-8",
-                            "QUORVANE_OFFSCREEN_GLUT=" + glut};
+                            "QUORVANE_OFFSCREEN_GLUT=" + glut, "MESA_SHADER_CACHE_DIR=" + e.folder + "/cache"};
         // Mesa's own drawing threads, one a core, cost throughput when many
         // recordings run at once (bench/grade_timing.py measures it).
         const char* threads = std::getenv("LP_NUM_THREADS");
@@ -307,6 +307,15 @@ struct Grader {
     }
 
     void startRecord(Entry& e) {
+        // Mesa compiles its shaders at a run's start, half a short run's
+        // time, unless its disk cache has them. Each run has a cache of its
+        // own (a shared one would let one submission change what another
+        // draws), begun as a copy of the reference's once that has run.
+        const std::string cache = e.folder + "/cache", seed = entries.front().folder + "/cache";
+        std::error_code error;
+        if (!e.isReference && entries.front().stage == Stage::Done && !fs::exists(cache, error))
+            fs::copy(seed, cache, fs::copy_options::recursive | fs::copy_options::skip_symlinks, error);
+        fs::create_directories(cache, error);
         e.running = sandbox.start(recordStep(e));
         e.graded.haveRunLog = true;
         e.stage = Stage::Recording;

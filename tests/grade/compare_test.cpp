@@ -59,7 +59,7 @@ TEST(Compare, TheSamePictureIsTheSame) {
     EXPECT_EQ(c.differing, 0);
 }
 
-// The pair of the issue: a shade a little off and the wrong colour differ in
+// A shade a little off and the wrong colour, as students make them, differ in
 // exactly the same pixels, so counting pixels cannot tell them apart; the
 // tolerance passes the one and fails the other.
 TEST(Compare, AShadeALittleOffPassesWhereTheWrongColourFails) {

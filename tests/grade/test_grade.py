@@ -228,12 +228,15 @@ def test_submissions_are_contained(grader, tmp_path):
     out = tmp_path / 'grades'
     other = out / 'submissions' / '01-01-correct_00' / 'src' / '01-correct_00.cpp'
     reference_frame = out / 'reference' / 'out' / 'frame-00010.png'
+    # Mesa's shader caches: each run's its own, so that none changes what another draws.
+    caches = [out / folder / 'cache' / 'mesa_shader_cache' / 'index'
+              for folder in ('reference', 'submissions/01-01-correct_00')]
     server = socket.socket()
     server.bind(('127.0.0.1', 0))
     server.listen(1)
     paths = lambda ps: ', '.join('"%s"' % p for p in ps)  # noqa: E731
     source = SNOOP.replace('READ_PATHS', paths([other, reference_frame, secret, '/etc/shadow'])) \
-                  .replace('WRITE_PATHS', paths([out / 'report.html', tmp_path / 'written.txt', secret])) \
+                  .replace('WRITE_PATHS', paths([out / 'report.html', tmp_path / 'written.txt', secret] + caches)) \
                   .replace('PORT', str(server.getsockname()[1]))
     (tmp_path / 'snoop.cpp').write_text(source)
     (tmp_path / 'stopper.cpp').write_text('#define STOP_THE_RECORDER\n' + source)
@@ -270,6 +273,9 @@ def test_submissions_are_contained(grader, tmp_path):
     assert '<td class="name">snoop.cpp</td>' in (out / 'report.html').read_text()
     assert not (tmp_path / 'written.txt').exists() and not (tmp_path / 'configured.txt').exists()
     assert secret.read_text() == 'the answers\n'
+    for cache in caches:
+        assert 'write %s no' % cache in seen
+        assert b'written by a submission' not in cache.read_bytes()
     assert '<td class="name">snoop.cpp</td>' in (out / 'report.html').read_text()
     assert rows['snoop.cpp'][1] == 'fail'  # it drew its own square, not the fountain
 
