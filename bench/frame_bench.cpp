@@ -2,7 +2,7 @@
 // displayFrame() and through the same calls written by hand. The buffer swap
 // is glFinish, so each frame's rendering is done before the next one starts.
 #include <GL/osmesa.h>
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +28,7 @@ void glutSpecialFunc(void (*)(int, int, int)) {}
 void glutSpecialUpFunc(void (*)(int, int, int)) {}
 void glutPassiveMotionFunc(void (*)(int, int)) {}
 void glutEntryFunc(void (*)(int)) {}
+void glutMouseWheelFunc(void (*)(int, int, int, int)) {}
 // And these, which only start-up calls, through the same platform table.
 void glutInit(int*, char**) {}
 void glutInitDisplayMode(unsigned int) {}

@@ -77,6 +77,7 @@ void glutSpecialFunc(void (*)(int, int, int)) {}
 void glutSpecialUpFunc(void (*)(int, int, int)) {}
 void glutPassiveMotionFunc(void (*)(int, int)) {}
 void glutEntryFunc(void (*)(int)) {}
+void glutMouseWheelFunc(void (*)(int, int, int, int)) {}
 void glutReshapeFunc(void (*)(int, int)) {}
 void glutPostRedisplay() {}
 void glutTimerFunc(unsigned int, void (*callback)(int), int value) {

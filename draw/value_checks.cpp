@@ -110,6 +110,25 @@ void reportNullPoints(int count) {
                   "a-null-points-pointer");
 }
 
+void checkPlane(const char* call, Point3 point, Vector4 normal, const Point3* hit) {
+    checkFiniteValues(call, "point", {point.x, point.y, point.z});
+    checkFiniteValues(call, "normal", {normal.x, normal.y, normal.z});
+    if (normal.x == 0 && normal.y == 0 && normal.z == 0) {
+        reportMistake("a plane with a zero normal",
+                      std::string(call) + " was given the normal (0, 0, 0), which no plane has, so it answered false",
+                      "Give the direction the plane faces, any length but 0: makeVector4(0, 0, 1) for the z = 0 "
+                      "plane, makeVector4(0, 1, 0) for a floor.",
+                      "a-plane-with-a-zero-normal");
+    }
+    if (hit == nullptr) {
+        reportMistake("a null hit pointer",
+                      std::string(call) + " was given a null pointer for the point it finds, so the point is lost",
+                      "Pass the address of a Point3 of yours: Point3 hit; if (mouseOnPlane(point, normal, &hit)) "
+                      "... uses hit.",
+                      "a-null-hit-pointer");
+    }
+}
+
 }  // namespace quorvane::detail
 
 #endif

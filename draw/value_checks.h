@@ -1,6 +1,6 @@
 // Internal to the toolkit: the friendly checks of the values given to the
-// calls of transform.h, lights.h, solids.h, points.h, palette.h and random.h
-// (see draw/checks.h). Compiled in only with QUORVANE_CHECKS.
+// calls of transform.h, lights.h, solids.h, points.h, palette.h and random.h,
+// and of the viewer's camera calls (see draw/checks.h). Compiled in only with QUORVANE_CHECKS.
 #pragma once
 
 #include "draw/checks.h"
@@ -34,6 +34,11 @@ void reportLightIndex(const char* call, int index);
 void reportZeroDirection(const char* call);
 // Reports drawPoints given no points for count of them, which drew nothing.
 void reportNullPoints(int count);
+
+// The checks of a plane given to call (the viewer's mouseOnPlane): a NaN or
+// infinite point or normal, a normal of length 0 (no plane: the call answers
+// false) and a null pointer for the point found (which is then lost).
+void checkPlane(const char* call, Point3 point, Vector4 normal, const Point3* hit);
 
 }  // namespace quorvane::detail
 

@@ -3,7 +3,9 @@
 // click of the mouse. Every apple caught or picked scores a point, every one
 // that reaches the ground is a miss. Everything moves at a speed in world
 // units per second, times frameSeconds(), so the game runs at the same pace
-// at any frame rate. The mouse is the game's: the camera does not orbit.
+// at any frame rate. The mouse is the game's: the camera does not orbit, but
+// the wheel comes nearer and the window may be resized, and the pointer is
+// still found in the game's plane. The score is in the window's corners.
 #include <cmath>
 #include <cstdio>
 
@@ -13,18 +15,16 @@ using namespace quorvane;
 
 namespace {
 
-constexpr int WindowHeight = 480;
-// The camera looks at the z = 0 plane from 700 units away with a 40 degree
-// view, so the window's height shows 2 * 700 * tan(20 degrees), about 510
-// units, and a pixel of mousePosition() is this many world units.
-const float UnitsPerPixel = static_cast<float>(2 * 700 * std::tan(20 * 3.14159265358979 / 180) / WindowHeight);
-
 constexpr float BasketSpeed = 300;  // units per second while an arrow is held
 constexpr float AppleSpeed = 200;   // units per second, falling
 constexpr float BasketY = -190, BasketHalfWidth = 50, BasketHeight = 30;
 constexpr float AppleRadius = 16;
 constexpr float StartY = 230, GroundY = -235;
 constexpr float Wall = 290;  // the basket stays between -Wall and Wall
+
+// The game is played in the plane z = 0.
+const Point3 Origin = makePoint3(0, 0, 0);
+const Vector4 Facing = makeVector4(0, 0, 1);
 
 // Where the apples fall, in turn: the same every game, so a game can be
 // replayed (and tested) exactly.
@@ -49,12 +49,12 @@ void moveBasket(float seconds) {
     if (basketX > Wall - BasketHalfWidth) basketX = Wall - BasketHalfWidth;
 }
 
-// A click within the apple picks it. The pointer is in pixels from the
-// window's centre; the apple is in world units.
+// A click within the apple picks it: the pointer is where its ray meets the
+// game's plane, in world units, whatever the camera and the window's size.
 bool clickedApple() {
-    if (!wasMouseButtonPressed(MouseLeft)) return false;
-    const Point2 mouse = mousePosition();
-    const float dx = mouse.x * UnitsPerPixel - appleX, dy = mouse.y * UnitsPerPixel - appleY;
+    Point3 at;
+    if (!wasMouseClicked(MouseLeft) || !mouseOnPlane(Origin, Facing, &at)) return false;
+    const float dx = at.x - appleX, dy = at.y - appleY;
     return dx * dx + dy * dy <= AppleRadius * AppleRadius;
 }
 
@@ -85,20 +85,24 @@ void drawGame() {
     drawLine2D(appleX, appleY + AppleRadius, appleX + 4, appleY + AppleRadius + 8,
                makeColor3(0.3f, 0.2f, 0.1f));  // its stalk
 
-    // A small cross where the pointer is, in world units.
+    // Over the game, in pixels: a small cross at the pointer, the score in the
+    // top left corner and the misses in the top right, however large the window.
+    beginOverlay();
     const Point2 mouse = mousePosition();
-    const float mx = mouse.x * UnitsPerPixel, my = mouse.y * UnitsPerPixel;
     setColor(0.2f, 0.2f, 0.2f);
-    drawLine2D(mx - 8, my, mx + 8, my);
-    drawLine2D(mx, my - 8, mx, my + 8);
+    drawLine2D(mouse.x - 8, mouse.y, mouse.x + 8, mouse.y);
+    drawLine2D(mouse.x, mouse.y - 8, mouse.x, mouse.y + 8);
 
+    const float right = static_cast<float>(windowWidth() / 2) - 12, left = 12 - static_cast<float>(windowWidth() / 2);
+    const float top = static_cast<float>(windowHeight() / 2);
     char text[32];
     std::snprintf(text, sizeof text, "Score %d", score);
     setColor(0.1f, 0.3f, 0.6f);
-    drawText(-290, 215, 24, text);
+    drawText(left, top - 36, 24, text);
     std::snprintf(text, sizeof text, "Missed %d", misses);
     setColor(0.5f, 0.5f, 0.55f);
-    drawText(290 - textWidth(16, text), 220, 16, text);  // lined up on the right
+    drawText(right - textWidth(16, text), top - 30, 16, text);  // lined up on the right
+    endOverlay();
 }
 
 }  // namespace
@@ -106,7 +110,6 @@ void drawGame() {
 int main(int argc, char** argv) {
     ViewerOptions options;
     options.title = "Catch the apples";
-    options.height = WindowHeight;
     options.background = {0.85f, 0.93f, 1.0f};
     options.axes = false;
     options.orbit = false;  // the mouse is the game's

@@ -375,6 +375,11 @@ def mirrored(image, box):
     return h.Picture(image.width, image.height, data)
 
 
+def replaced(frames, frame, picture):
+    """The frames with one picture replaced."""
+    return {k: picture if k == frame else v for k, v in frames.items()}
+
+
 def swapped(frames):
     """The frames' pictures handed round one place: each shows another time."""
     keys = sorted(frames)
@@ -383,7 +388,11 @@ def swapped(frames):
 
 # solar_system: frame 5 with the planet to the right of the sun, lit from the
 # sun's side; frame 112 (two seconds, a quarter of its year, after the drag)
-# with the planet behind the sun, whose disc covers its lower part.
+# with the planet behind the sun, whose disc covers its lower part; the years
+# counted in the top left corner, in the overlay. Then a click on the planet
+# (mouseRay, wasMouseClicked): from the frame after it the camera follows the
+# planet (setCamera), which fills the middle of frame 140, the top right
+# corner saying so; a click on empty sky lets it go: the orbit again in frame 160.
 
 SOLAR_SUN, PLANET_YEAR, TIP = (255, 217, 51), 8.0, math.radians(25)
 
@@ -395,9 +404,20 @@ def planet_at(frame):
     return px3(x, -z * math.sin(TIP), z * math.cos(TIP))
 
 
+def solar_script(aside=0):
+    """DRAG, a click on the planet (aside pixels to its right) in frame 131 and one on empty sky in 151."""
+    x, y = (int(round(v)) for v in planet_at(130))
+    return DRAG + ('130 press left %d %d\n131 release left %d %d\n' % (x + aside, y, x + aside, y)
+                   + '150 press left 40 440\n151 release left 40 440\n')
+
+
+YEARS_BOX, FOLLOWING_BOX = (5, 5, 200, 40), (380, 5, 635, 40)
+LABEL = (211, 211, 211)  # colors::LightGray
+
+
 def check_solar_system(frames):
-    beside, behind = frames[5], frames[112]
-    for image in beside, behind:
+    beside, behind, following, again = frames[5], frames[112], frames[140], frames[160]
+    for image in beside, behind, again:
         colour_at(image, 0, -40, SOLAR_SUN, 'the sun')
     # Beside the sun: the half of the planet that faces it is lit, the far half
     # only by the ambient light.
@@ -416,32 +436,65 @@ def check_solar_system(frames):
     n = h.count_near(behind, SOLAR_SUN, covered, 0)
     size = (covered[2] - covered[0]) * (covered[3] - covered[1])
     h.check(n == size, 'the planet behind the sun shows through it: %d of %d pixels of the sun' % (n, size))
+    # The years, in the overlay's corner, count on: "year 0.01", then "year 0.26".
+    for image in beside, behind:
+        at_least(image, LABEL, 40, 'the years in the top left corner', YEARS_BOX, 0)
+    h.check(crop(beside, YEARS_BOX) != crop(behind, YEARS_BOX), 'the years did not count on')
+    # Following the planet: a large blue disc in the middle, no sun, and the
+    # corner saying so; let go, the corner is empty again.
+    blue = sum(1 for y in range(140, 340) for x in range(220, 420)
+               if following.pixel(x, y)[2] > following.pixel(x, y)[0] + 60)
+    h.check(blue > 20000, 'frame 140 does not follow the planet: %d blue pixels in the middle' % blue)
+    h.check(h.count_near(following, SOLAR_SUN, None, 0) == 0, 'frame 140 shows the sun while following the planet')
+    at_least(following, LABEL, 60, 'the words following the planet', FOLLOWING_BOX, 0)
+    h.check(h.count_near(again, LABEL, FOLLOWING_BOX, 0) == 0, 'frame 160 still says it follows the planet')
 
 
 def wrong_solar_system(frames, record):
     blank = h.Picture.filled(frames[5].width, frames[5].height, (5, 5, 20))
-    yield {5: blank, 112: blank}
+    yield {k: blank for k in frames}
     # Drawn without the depth test, the planet covers the sun it is behind.
     cx, cy = planet_at(112)
     over = painted(frames[112], (int(cx) - 12, int(cy), int(cx) + 12, int(cy) + 15), (40, 100, 200))
-    yield {5: frames[5], 112: over}
+    yield replaced(frames, 112, over)
     # Lit from the other side.
     cx, cy = planet_at(5)
-    yield {5: mirrored(frames[5], (int(cx) - 27, int(cy) - 27, int(cx) + 28, int(cy) + 28)), 112: frames[112]}
+    yield replaced(frames, 5, mirrored(frames[5], (int(cx) - 27, int(cy) - 27, int(cx) + 28, int(cy) + 28)))
     # Each picture at another time, as a scene moving by the frame count on a
     # slower or faster machine would show.
     yield swapped(frames)
+    # The years' corner left empty.
+    yield replaced(frames, 5, painted(frames[5], YEARS_BOX, (5, 5, 20)))
+    # A click beside the planet follows nothing.
+    yield record(solar_script(aside=70))
 
 
-# function_plot: the wave at two times a second apart, where it is travelling;
-# its own axes' numbers where they belong; no viewer axes.
+# function_plot: drawn in the overlay, in pixels: the wave at two times a
+# second apart, where it is travelling; its own axes' numbers where they
+# belong; no viewer axes; the pointer's reading of the curve. Then a click in
+# frame 71 stops the wave and the wheel, two steps away from the user in
+# frame 80, shows x from 0 to 6.4: frame 90 has the wave of frame 70 over
+# that range. The drag before them is no click: the wave runs on.
 
-PLOT_LEFT, PLOT_RIGHT, PLOT_BOTTOM, PLOT_TOP = -240, 260, -160, 160
-INK, CURVE = (38, 38, 51), (217, 26, 26)
+MARGIN_LEFT, MARGIN_RIGHT, MARGIN_BOTTOM, MARGIN_TOP = 70, 40, 70, 80
+PLOT_LEFT, PLOT_RIGHT = -320 + MARGIN_LEFT, 320 - MARGIN_RIGHT
+PLOT_BOTTOM, PLOT_TOP = -240 + MARGIN_BOTTOM, 240 - MARGIN_TOP
+INK, CURVE, READING = (38, 38, 51), (217, 26, 26), (70, 130, 180)
+PLOT_SCRIPT = DRAG + '70 press left 200 200\n71 release left 200 200\n80 wheel 2 400 300\n'
 
 
-def plot_x(x):
-    return PLOT_LEFT + x * (PLOT_RIGHT - PLOT_LEFT) / 10.0
+def column(x):
+    """The window column of overlay x (the overlay's 0 is column 320)."""
+    return 320 + x
+
+
+def row(y):
+    """The window row of overlay y (the overlay's 0 is row 239)."""
+    return 239 - y
+
+
+def plot_x(x, x_max=10.0):
+    return PLOT_LEFT + x * (PLOT_RIGHT - PLOT_LEFT) / x_max
 
 
 def plot_y(y):
@@ -453,47 +506,67 @@ def ink_extent(image, colour, box):
     return extent(image, colour, tuple(int(round(v)) for v in box))
 
 
+def check_curve(image, seconds, x_max, what):
+    # The curve crosses each column where sin(x - 2t) says, t the wave's time.
+    for x in (0.5, 2.5, 4.5, 6.5, 8.5):
+        if x > x_max:
+            continue
+        c = int(round(column(plot_x(x, x_max))))
+        rows = [y for y in range(image.height) if near(image.pixel(c, y), CURVE)]
+        want = row(plot_y(math.sin(x - 2 * seconds)))
+        h.check(rows and abs(sum(rows) / len(rows) - want) <= 3,
+                '%s: the curve at x = %g is at rows %s, not near %.0f' % (what, x, rows[:1] + rows[-1:], want))
+
+
 def check_plot(frames):
-    for frame, image in sorted(frames.items()):
-        # The curve crosses each column where sin(x - 2t) says, t the frame's time.
-        for x in (0.5, 2.5, 4.5, 6.5, 8.5):
-            column = int(round(320 + plot_x(x) * SCALE))
-            rows = [y for y in range(image.height) if near(image.pixel(column, y), CURVE)]
-            want = 240 - plot_y(math.sin(x - 2 * seconds_at(frame))) * SCALE
-            h.check(rows and abs(sum(rows) / len(rows) - want) <= 3,
-                    'frame %d: the curve at x = %g is at rows %s, not near %.0f' % (frame, x, rows[:1] + rows[-1:], want))
+    for frame in (5, 65):
+        check_curve(frames[frame], seconds_at(frame), 10, 'frame %d' % frame)
+    for frame, image in frames.items():
         h.check(h.count_near(image, h.GREY, None, 0) == 0, 'frame %d: the viewer drew its grey axes' % frame)
     image = frames[5]
     # Each even x is numbered, centred under its tick.
     for i in range(0, 11, 2):
-        tick = 320 + plot_x(i) * SCALE
-        ink = ink_extent(image, INK, (tick - 20, 240 - (PLOT_BOTTOM - 10) * SCALE, tick + 20,
-                                      240 - (PLOT_BOTTOM - 32) * SCALE))
+        tick = column(plot_x(i))
+        ink = ink_extent(image, INK, (tick - 20, row(PLOT_BOTTOM - 10), tick + 20, row(PLOT_BOTTOM - 32)))
         h.check(ink and abs((ink[0] + ink[1]) / 2.0 - tick) <= 2,
                 'the number %d is not centred under its tick at column %.0f: ink %s' % (i, tick, ink))
     # The numbers up the side end in one column, just left of the ticks.
     ends = []
     for i in range(-2, 3):
-        row = 240 - plot_y(0.5 * i) * SCALE
-        ink = ink_extent(image, INK, (320 + (PLOT_LEFT - 70) * SCALE, row - 8, 320 + (PLOT_LEFT - 8) * SCALE, row + 8))
+        r = row(plot_y(0.5 * i))
+        ink = ink_extent(image, INK, (column(PLOT_LEFT - 70), r - 8, column(PLOT_LEFT - 8), r + 8))
         h.check(ink is not None, 'no number beside the tick for %g' % (0.5 * i))
         ends.append(ink[1])
-    h.check(max(ends) - min(ends) <= 2 and abs(max(ends) - (320 + (PLOT_LEFT - 12) * SCALE)) <= 4,
+    h.check(max(ends) - min(ends) <= 2 and abs(max(ends) - column(PLOT_LEFT - 12)) <= 4,
             'the numbers up the side do not end in one column before the ticks: %s' % ends)
-    title = ink_extent(image, INK, world_box(-200, PLOT_TOP + 70, 200, PLOT_TOP + 30))
+    title = ink_extent(image, INK, (120, row(PLOT_TOP + 70), 520, row(PLOT_TOP + 30)))
     h.check(title and abs(title[0] + title[1] - 640) <= 4, 'the title is not centred: %s' % (title,))
+    # The pointer, at (400, 300) after the drag, reads the curve: a line down
+    # its column, and the reading lined up on the plot's right.
+    reading = frames[65]
+    line = sum(1 for y in range(row(PLOT_TOP) + 2, row(PLOT_BOTTOM) - 1) if near(reading.pixel(400, y), READING))
+    h.check(line > 0.9 * (PLOT_TOP - PLOT_BOTTOM), 'no reading line down the pointer\'s column: %d pixels' % line)
+    words = ink_extent(reading, READING, (column(PLOT_RIGHT - 200), row(PLOT_TOP + 30), column(PLOT_RIGHT) + 2,
+                                          row(PLOT_TOP + 8)))
+    h.check(words and abs(words[1] - column(PLOT_RIGHT)) <= 3, 'the reading does not end at the plot\'s right: %s'
+            % (words,))
+    # Stopped by the click in frame 71 at the wave of frame 70; x to 6.4 after the wheel.
+    check_curve(frames[90], seconds_at(70), 6.4, 'frame 90, stopped and zoomed')
 
 
 def wrong_plot(frames, record):
     image = frames[5]
-    yield {5: h.Picture.filled(image.width, image.height, (255, 255, 255)), 65: frames[65]}
+    yield replaced(frames, 5, h.Picture.filled(image.width, image.height, (255, 255, 255)))
     yield swapped(frames)                                           # the wave at other times
-    yield {5: painted(image, world_box(0, PLOT_TOP + 70, 200, PLOT_TOP + 30), (255, 255, 255)),
-           65: frames[65]}                                          # the title off centre
-    ten = 320 + plot_x(10) * SCALE
-    yield {5: painted(image, (int(ten) - 20, 400, int(ten) + 20, 430), (255, 255, 255)),
-           65: frames[65]}                                          # a number missing
-    yield {5: painted(image, (320, 239, 520, 241), h.GREY), 65: frames[65]}  # the viewer's X axis
+    yield replaced(frames, 5, painted(image, (120, row(PLOT_TOP + 70), 320, row(PLOT_TOP + 30)), (255, 255, 255)))
+    ten = int(round(column(plot_x(10))))
+    yield replaced(frames, 5, painted(image, (ten - 20, row(PLOT_BOTTOM - 10), ten + 20, row(PLOT_BOTTOM - 32)),
+                                      (255, 255, 255)))             # a number missing
+    yield replaced(frames, 5, painted(image, (320, 239, 520, 241), h.GREY))  # the viewer's X axis
+    # A drag where the click was: the wave runs on.
+    yield record(PLOT_SCRIPT.replace('71 release left 200 200', '70 move 220 200\n71 release left 220 200'))
+    # The wheel the other way: more x, not less.
+    yield record(PLOT_SCRIPT.replace('wheel 2', 'wheel -2'))
 
 
 # catch_game: held Left moves the basket under the first apple, which falls
@@ -509,7 +582,9 @@ def crop(image, box):
     return [image.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
 
 
-SCORE_BOX, MISSED_BOX = world_box(-295, 245, -100, 210), world_box(150, 240, 295, 215)
+# In the overlay, in the window's corners: the score's baseline 36 pixels
+# from the top, the misses' 30.
+SCORE_BOX, MISSED_BOX = (5, 5, 145, 45), (500, 5, 635, 40)  # the words alone, clear of the falling apples
 
 
 def check_game(frames):
@@ -666,8 +741,8 @@ def wrong_fountain(frames, record):
 
 
 RECORDED = {
-    'solar_system': ([5, 112], DRAG, check_solar_system, wrong_solar_system),
-    'function_plot': ([5, 65], DRAG, check_plot, wrong_plot),
+    'solar_system': ([5, 112, 140, 160], solar_script(), check_solar_system, wrong_solar_system),
+    'function_plot': ([5, 65, 90], PLOT_SCRIPT, check_plot, wrong_plot),
     'catch_game': ([5, 60, 110, 140], open(GAME_INPUT).read(), check_game, wrong_game),
     'robot_arm': ([5, 112], DRAG, check_robot_arm, wrong_robot_arm),
     'fountain': ([5, 112], DRAG, check_fountain, wrong_fountain),

@@ -63,15 +63,26 @@ SEEDS = {
         "subnormal": f32(3e-23, 1e-45, 0, 0, 1e-40, 1e-40, 1e-40, 0, 1e-45, -1e-45),
     },
     "camera": {
-        # kind 0: button press/release (button, state, x, y); 1: motion; 2: key; 3: timer; 4: display
-        "drag-right": u8(0) + u8(0) + u8(0) + i16(320) + i16(239 - 50) + u8(1) + i16(420) + i16(189)
+        # a mode (even: no options, odd: default options), then events: kind 0: button press/release
+        # (button, state, x, y); 1: motion; 2: key; 3: timer; 4: display; 5: wheel (wheel, direction,
+        # x, y); 6: camera (odd: useOrbitCamera, even: setCamera and 9 floats); 7: mouseOnPlane (6 floats)
+        "drag-right": u8(0) + u8(0) + u8(0) + u8(0) + i16(320) + i16(239 - 50) + u8(1) + i16(420) + i16(189)
         + u8(0) + u8(0) + u8(1) + i16(420) + i16(189) + u8(4) + u8(3),
-        "drag-far": u8(0) + u8(0) + u8(0) + i16(10) + i16(470) + u8(1) + i16(32767) + i16(-32768) + u8(4)
+        "drag-far": u8(0) + u8(0) + u8(0) + u8(0) + i16(10) + i16(470) + u8(1) + i16(32767) + i16(-32768) + u8(4)
         + u8(1) + i16(-32768) + i16(32767) + u8(0) + u8(0) + u8(1) + i16(0) + i16(0) + u8(3),
-        "centre-press": u8(0) + u8(0) + u8(0) + i16(320) + i16(239) + u8(1) + i16(0) + i16(0) + u8(4),
-        "middle-button": u8(0) + u8(1) + u8(0) + i16(100) + i16(100) + u8(1) + i16(600) + i16(10)
+        "centre-press": u8(0) + u8(0) + u8(0) + u8(0) + i16(320) + i16(239) + u8(1) + i16(0) + i16(0) + u8(4),
+        "middle-button": u8(0) + u8(0) + u8(1) + u8(0) + i16(100) + i16(100) + u8(1) + i16(600) + i16(10)
         + u8(0) + u8(1) + u8(1) + i16(600) + i16(10) + u8(4),
-        "keys": u8(2) + u8(ord("q")) + u8(2) + u8(0) + u8(2) + u8(255) + u8(4),
+        "keys": u8(0) + u8(2) + u8(ord("q")) + u8(2) + u8(0) + u8(2) + u8(255) + u8(4),
+        "zoom-in-to-the-plane": u8(1) + (u8(5) + u8(0) + u8(1) + i16(320) + i16(240) + u8(4)) * 30
+        + u8(0) + u8(3) + u8(0) + i16(5) + i16(5) + u8(4) + u8(7) + f32(0, 0, 0, 0, 0, 1),
+        "wheel-buttons-without-options": u8(0) + (u8(0) + u8(3) + u8(0) + i16(9) + i16(9)) * 5 + u8(4)
+        + u8(0) + u8(4) + u8(1) + i16(9) + i16(9) + u8(4),
+        "scene-camera-and-back": u8(1) + u8(6) + u8(0) + f32(100, 50, 300, 0, 20, 0, 0, 1, 0) + u8(4)
+        + u8(7) + f32(0, 0, 0, 0, 1, 0) + u8(6) + u8(0) + f32(1, 1, 1, 1, 1, 1, 0, 1, 0) + u8(4)
+        + u8(6) + u8(1) + u8(4) + u8(7) + f32(0, 0, 0, 0, 0, 0),
+        "plane-far-away": u8(1) + u8(1) + i16(639) + i16(0) + u8(7) + f32(3e38, 0, 0, 1, 0, 0)
+        + u8(7) + f32(0, 0, NAN, 0, 0, 1) + u8(7) + f32(0, 0, 800, 0, 0, 1),
     },
     # builder (0 sphere, 1 box, 2 cylinder), form (0 flat, 1 smooth), caps, fold, 3 sizes, slices, stacks
     "builders": {
@@ -105,6 +116,8 @@ SEEDS = {
                     b"5 time 83\n5 press left 10 10\n5 move 12 10\n6 time 83\n6 release left 12 10\n6 keyup Left\n",
         "time-back": b"1 time 50\n2 time 40\n",
         "time-twice": b"3 time 50\n3 time 60\n",
+        "wheel": b"2 wheel 3 320 240\n3 wheel -1\n4 wheel -10000 -32768 32767\n",
+        "wheel-near-misses": b"2 wheel 0\n3 wheel 10001\n4 wheel 1 5\n5 wheel +2 1 1\n6 wheel 1 1 1 1\n",
     },
     # Command lines, one argument after another, each ended by a zero byte.
     "options": {

@@ -1,7 +1,8 @@
 // The recorder's input script parser on any bytes: it never crashes, and
 // either every event it returns is sound (frames in order, coordinates in
-// X's range, a button or key released only once pressed, a frame's time in
-// GLUT's range and never before an earlier frame's) or its message is
+// X's range, a button or key released only once pressed, wheel steps other
+// than 0 within their range, a frame's time in GLUT's range and never
+// before an earlier frame's) or its message is
 // one line of printable text, bounded, naming the line and column.
 // Layout: the input is the script's text.
 #include <GL/freeglut.h>
@@ -75,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (e.milliseconds < lastTime) fuzzFail("a time before an earlier frame's");
             timedFrame = e.frame;
             lastTime = e.milliseconds;
+            break;
+        case EventKind::Wheel:
+            if (e.steps == 0 || e.steps < -MaxWheelSteps || e.steps > MaxWheelSteps) fuzzFail("wheel steps out of range");
+            if (e.placed && (e.x < MinCoordinate || e.x > MaxCoordinate || e.y < MinCoordinate || e.y > MaxCoordinate))
+                fuzzFail("a wheel's coordinate out of range");
+            if (!e.placed && (e.x != 0 || e.y != 0)) fuzzFail("a wheel with no place given one");
             break;
         }
     }

@@ -25,6 +25,13 @@ struct Vector4 {
     float x, y, z, w;
 };
 
+// A half-line in space: from origin along direction (of unit length where
+// the viewer makes one; w = 1 as every vector operation returns).
+struct Ray3 {
+    Point3 origin;
+    Vector4 direction;
+};
+
 // A 4x4 matrix, m[row][column], rows stored one after another. Vectors are
 // columns: a matrix multiplies a vector from the left.
 struct Matrix4 {

@@ -192,7 +192,8 @@ Script parseScript(const std::string& text) {
                         w[0].column);
         lastFrame = event.frame;
         if (w.size() < 2)
-            return fail("expected an event after the frame number: key, keydown, keyup, move, press, release or time",
+            return fail("expected an event after the frame number: key, keydown, keyup, move, press, release, wheel or "
+                        "time",
                         w[0].column + w[0].text.size());
         const std::string& what = w[1].text;
         std::size_t used = 0;
@@ -249,6 +250,33 @@ Script parseScript(const std::string& text) {
             if (event.kind == EventKind::Press) buttonsDown.insert(event.button);
             if (event.kind == EventKind::Release) buttonsDown.erase(event.button);
             used = first + 2;
+        } else if (what == "wheel") {
+            event.kind = EventKind::Wheel;
+            const std::string needs = "'wheel' needs its steps: a whole number from " + std::to_string(-MaxWheelSteps) +
+                                      " to " + std::to_string(MaxWheelSteps) +
+                                      " other than 0, away from you positive; then x and y, or neither";
+            long steps = 0;
+            if (w.size() < 3) return fail(needs, w[1].column + what.size());
+            if (!parseInt(w[2].text, -MaxWheelSteps, MaxWheelSteps, steps) || steps == 0)
+                return fail(needs + ", not " + quoted(w[2].text), w[2].column);
+            event.steps = static_cast<int>(steps);
+            used = 3;
+            if (w.size() > 3) {
+                long xy[2] = {0, 0};
+                for (std::size_t i = 0; i < 2; ++i) {
+                    const std::size_t k = 3 + i;
+                    const std::string where = "'wheel' needs x and y after its steps, or neither: whole numbers of "
+                                              "window pixels from " +
+                                              std::to_string(MinCoordinate) + " to " + std::to_string(MaxCoordinate);
+                    if (w.size() <= k) return fail(where, w.back().column + w.back().text.size());
+                    if (!parseInt(w[k].text, MinCoordinate, MaxCoordinate, xy[i]))
+                        return fail(where + ", not " + quoted(w[k].text), w[k].column);
+                }
+                event.x = static_cast<int>(xy[0]);
+                event.y = static_cast<int>(xy[1]);
+                event.placed = true;
+                used = 5;
+            }
         } else if (what == "time") {
             event.kind = EventKind::Time;
             long ms = 0;
@@ -269,7 +297,8 @@ Script parseScript(const std::string& text) {
             event.milliseconds = ms;
             used = 3;
         } else {
-            return fail("unknown event " + quoted(what) + ": expected key, keydown, keyup, move, press, release or time",
+            return fail("unknown event " + quoted(what) +
+                            ": expected key, keydown, keyup, move, press, release, wheel or time",
                         w[1].column);
         }
         if (w.size() > used)

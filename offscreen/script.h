@@ -11,7 +11,7 @@ namespace quorvane::offscreen {
 
 // Time is no input: "k time MS" says that the clock reads MS ms during frame
 // k, as it did in the live session the script was recorded from.
-enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release, Time };
+enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release, Wheel, Time };
 
 // A key as GLUT reports it: an ASCII code through the keyboard callbacks, or a
 // GLUT_KEY_* code through the special callbacks.
@@ -27,7 +27,9 @@ struct ScriptEvent {
     EventKind kind = EventKind::Key;
     ScriptKey key;    // Key, KeyDown, KeyUp
     int button = 0;   // Press, Release: GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON or GLUT_RIGHT_BUTTON
-    int x = 0, y = 0; // Move, Press, Release: window pixel, origin top-left
+    int x = 0, y = 0; // Move, Press, Release, and Wheel when placed: window pixel, origin top-left
+    int steps = 0;    // Wheel: steps away from the user (toward: negative), never 0
+    bool placed = false;  // Wheel: given x and y (else where the pointer is)
     long long milliseconds = 0;  // Time: GLUT's clock during the frame
 };
 
@@ -40,6 +42,8 @@ struct Script {
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
 // The latest time a script gives a frame: GLUT's clock is an int of ms.
 constexpr long long MaxMilliseconds = 2147483647;
+// The most wheel steps one line turns.
+constexpr int MaxWheelSteps = 10000;
 // The largest script read.
 constexpr std::size_t MaxScriptBytes = 64u << 20;
 

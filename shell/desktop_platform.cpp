@@ -60,7 +60,7 @@ Platform chosenPlatform() {
         return offscreen;
     }
     return Platform{"GLUT", glut::openWindow, glut::listen, glut::setTimer, glut::redisplay, glut::run, glut::now,
-                    glut::present, savePngs};
+                    glut::present, savePngs, glut::windowSize};
 }
 
 }  // namespace

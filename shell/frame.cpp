@@ -13,13 +13,37 @@
 namespace quorvane {
 
 namespace detail {
+
 void setScene(void (*drawScene)()) { viewer.scene = drawScene; }
+
+// The front axes drawn where the scene is (inside its push), from the frame's
+// view without the scene's moves.
+void drawFrontAxes() {
+    FrameLoopState& loop = viewer.frameLoop;
+    if (loop.frontAxesDrawn) return;
+    loop.frontAxesDrawn = true;
+    if (!viewer.view.axes) return;
+    glPushMatrix();
+    loadView(viewer.camera.frame);
+    drawAxes(2);
+    glPopMatrix();
+}
+
 }  // namespace detail
 
 namespace {
 
 using detail::platform;
 using detail::viewer;
+
+// The scene of a frame, marked as running (the overlay's calls work only
+// there), with an overlay it left open closed after it.
+void runFrameScene() {
+    viewer.frameLoop.inScene = true;
+    viewer.scene();
+    detail::closeOverlayLeftOpen();
+    viewer.frameLoop.inScene = false;
+}
 
 // Draws the frame and notes when it ended and how long it took, for the
 // next motion event to tell whether it waited behind this frame.
@@ -50,10 +74,11 @@ void displayFrame() {
     detail::beginInputFrame();
     updateCamera();
     if (view.axes) drawAxes(1);
+    loop.frontAxesDrawn = false;
     glPushMatrix();
-    detail::drawGuardedScene(viewer.scene, viewer.clock.frames);
+    detail::drawGuardedScene(runFrameScene, viewer.clock.frames);
     glPopMatrix();
-    if (view.axes) drawAxes(2);
+    if (view.axes && !loop.frontAxesDrawn) drawAxes(2);
     if (view.depthTest) glDisable(GL_DEPTH_TEST);
     if (!viewer.screenshots.empty()) {
         platform().saveFrame(viewer.screenshots);

@@ -5,6 +5,17 @@
 
 #include <quorvane/gl.h>
 
+// freeglut's wheel callback: in its extensions' header on the desktop; the
+// browser's GLUT has none, and web/platform.cpp gives it one (the page turns
+// the browser's wheel events into its steps).
+#if defined(__EMSCRIPTEN__)
+extern "C" void glutMouseWheelFunc(void (*callback)(int wheel, int direction, int x, int y));
+#define QUORVANE_GLUT_WHEEL 1
+#elif defined(FREEGLUT)
+#include <GL/freeglut_ext.h>
+#define QUORVANE_GLUT_WHEEL 1
+#endif
+
 namespace quorvane::detail::glut {
 
 static_assert(ButtonLeft == GLUT_LEFT_BUTTON && ButtonMiddle == GLUT_MIDDLE_BUTTON &&
@@ -20,8 +31,10 @@ void openWindow(int* argc, char** argv, const WindowRequest& window) {
     glutCreateWindow(window.title);
 }
 
-// The wheel and the callbacks only GLUT programs register are not the
-// viewer's (yet): they stay with the recorder's platform.
+// The callbacks only GLUT programs register are not the viewer's: they stay
+// with the recorder's platform. A GLUT without a wheel callback (Apple's)
+// reports the wheel, if at all, as buttons 3 and 4 to the mouse callback,
+// which the viewer takes as wheel steps too.
 void listen(const Callbacks& c) {
     if (c.display) glutDisplayFunc(c.display);
     if (c.mouse) glutMouseFunc(c.mouse);
@@ -33,6 +46,9 @@ void listen(const Callbacks& c) {
     if (c.specialUp) glutSpecialUpFunc(c.specialUp);
     if (c.passiveMotion) glutPassiveMotionFunc(c.passiveMotion);
     if (c.entry) glutEntryFunc(c.entry);
+#if defined(QUORVANE_GLUT_WHEEL)
+    if (c.wheel) glutMouseWheelFunc(c.wheel);
+#endif
 }
 
 void setTimer(unsigned milliseconds, void (*callback)(int), int value) { glutTimerFunc(milliseconds, callback, value); }
@@ -40,5 +56,9 @@ void redisplay() { glutPostRedisplay(); }
 void run() { glutMainLoop(); }
 int now() { return glutGet(GLUT_ELAPSED_TIME); }
 void present() { glutSwapBuffers(); }
+void windowSize(int* width, int* height) {
+    *width = glutGet(GLUT_WINDOW_WIDTH);
+    *height = glutGet(GLUT_WINDOW_HEIGHT);
+}
 
 }  // namespace quorvane::detail::glut

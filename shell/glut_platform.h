@@ -14,5 +14,6 @@ void redisplay();
 void run();
 int now();
 void present();
+void windowSize(int* width, int* height);
 
 }  // namespace quorvane::detail::glut

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -68,18 +69,53 @@ void recordKeyDown(int code) {
     if (input.pressesSince[code] < UINT16_MAX) ++input.pressesSince[code];
 }
 
+namespace {
+
+// Whether (x, y) is ClickReach pixels or more from where button went down.
+bool awayFromPress(int button, int x, int y) {
+    const long long dx = static_cast<long long>(x) - input.pressedAtX[button];
+    const long long dy = static_cast<long long>(y) - input.pressedAtY[button];
+    return dx * dx + dy * dy >= static_cast<long long>(ClickReach) * ClickReach;
+}
+
+void wheelStep(int direction) {
+    if (direction > 0 && input.wheelSince < INT_MAX) ++input.wheelSince;
+    if (direction < 0 && input.wheelSince > INT_MIN) --input.wheelSince;
+}
+
+}  // namespace
+
 void recordPointer(int x, int y) {
     input.pointerX = x;
     input.pointerY = y;
     input.pointerSeen = true;
+    for (int b = 0; b < MouseButtons; ++b)
+        if (input.buttonHeld[b] && awayFromPress(b, x, y)) input.movedAway[b] = true;
 }
 
 void recordButton(int button, int state, int x, int y) {
     recordPointer(x, y);
-    if (button < 0 || button >= MouseButtons) return;  // the wheel and extra buttons
     const bool down = state == ButtonDown;
+    // The wheel, where it comes as buttons: a step as it goes down.
+    if (button == WheelAwayButton || button == WheelTowardButton) {
+        if (down) wheelStep(button == WheelAwayButton ? 1 : -1);
+        return;
+    }
+    if (button < 0 || button >= MouseButtons) return;  // extra buttons
+    if (down) {
+        input.buttonPressedSince[button] = true;
+        input.pressedAtX[button] = x;
+        input.pressedAtY[button] = y;
+        input.movedAway[button] = false;
+    } else if (input.buttonHeld[button] && !input.movedAway[button]) {
+        input.clickedSince[button] = true;  // recordPointer has looked at where it was let go
+    }
     input.buttonHeld[button] = down;
-    if (down) input.buttonPressedSince[button] = true;
+}
+
+void onMouseWheel(int wheel, int direction, int x, int y) {
+    recordPointer(x, y);
+    if (wheel == 0) wheelStep(direction);
 }
 
 // Recording a live session's input listens to these from the start; until
@@ -118,6 +154,7 @@ void listenToTheRest() {
     extra.specialUp = onSpecialKeyUp;
     extra.passiveMotion = onPointerMove;
     extra.entry = onWindowEntry;
+    extra.wheel = onMouseWheel;
     platform().listen(extra);
 }
 
@@ -138,7 +175,11 @@ void beginInputFrame() {
     for (int b = 0; b < MouseButtons; ++b) {
         input.buttonPressedInFrame[b] = input.buttonPressedSince[b];
         input.buttonPressedSince[b] = false;
+        input.clickedInFrame[b] = input.clickedSince[b];
+        input.clickedSince[b] = false;
     }
+    input.wheelInFrame = input.wheelSince;
+    input.wheelSince = 0;
 }
 
 }  // namespace detail
@@ -218,6 +259,17 @@ bool wasMouseButtonPressed(int button) {
     detail::wireInput();
     const int b = knownButton("wasMouseButtonPressed", button);
     return b >= 0 && input.buttonPressedInFrame[b];
+}
+
+bool wasMouseClicked(int button) {
+    detail::wireInput();
+    const int b = knownButton("wasMouseClicked", button);
+    return b >= 0 && input.clickedInFrame[b];
+}
+
+int mouseWheel() {
+    detail::wireInput();
+    return input.wheelInFrame;
 }
 
 }  // namespace quorvane

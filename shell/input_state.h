@@ -10,6 +10,11 @@ namespace quorvane::detail {
 // Key codes 0-255 as typed, 256 + GLUT's code for the special keys.
 constexpr int KeyCodes = 512;
 constexpr int MouseButtons = 3;
+// A release is a click when the pointer never went this many pixels from the press.
+constexpr int ClickReach = 4;
+// GLUT's buttons for the wheel turned away from the user and toward, as
+// freeglut on X and without a wheel callback, and the browser's GLUT, give them.
+constexpr int WheelAwayButton = 3, WheelTowardButton = 4;
 
 struct InputState {
     std::bitset<KeyCodes> held;                // down now
@@ -22,10 +27,20 @@ struct InputState {
     bool buttonHeld[MouseButtons] = {};
     bool buttonPressedSince[MouseButtons] = {};
     bool buttonPressedInFrame[MouseButtons] = {};
+    // Clicks: where each button went down, whether the pointer has since been
+    // ClickReach pixels or more away from there (a drag), clicks since the
+    // last frame began and between the frame before and this one.
+    int pressedAtX[MouseButtons] = {}, pressedAtY[MouseButtons] = {};
+    bool movedAway[MouseButtons] = {};
+    bool clickedSince[MouseButtons] = {};
+    bool clickedInFrame[MouseButtons] = {};
+    // Wheel steps, away from the user positive, since the last frame began
+    // and between the frame before and this one.
+    int wheelSince = 0, wheelInFrame = 0;
     int pointerX = 0, pointerY = 0;       // window pixels of the last pointer event
     bool pointerSeen = false;
     // The callbacks beyond the viewer's own four (key up, special keys,
-    // passive motion, window entry) are wired: from the start with options,
+    // passive motion, window entry, the wheel) are wired: from the start with options,
     // else from the first frame a scene asks about input.
     bool wired = false;
     bool windowOpen = false;  // a platform takes callbacks only once the window exists
@@ -37,6 +52,9 @@ void onSpecialKey(int key, int x, int y);
 void onSpecialKeyUp(int key, int x, int y);
 void onPointerMove(int x, int y);
 void onWindowEntry(int state);
+// The wheel callback: steps of wheel 0 (the vertical one), direction +1 away
+// from the user, -1 toward; other wheels are not the viewer's.
+void onMouseWheel(int wheel, int direction, int x, int y);
 void recordKeyDown(int code);
 void recordButton(int button, int state, int x, int y);
 void recordPointer(int x, int y);
@@ -47,7 +65,8 @@ void wireInput();
 // of the input (shell/input_record.h): they record, and change nothing until wired.
 void listenForRecording();
 // At the start of each frame: what was pressed since the previous one becomes
-// what wasKeyPressed and wasMouseButtonPressed answer during this one.
+// what wasKeyPressed, wasMouseButtonPressed, wasMouseClicked and mouseWheel
+// answer during this one.
 void beginInputFrame();
 
 }  // namespace quorvane::detail

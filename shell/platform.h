@@ -46,6 +46,8 @@ struct Platform {
     // Saves the frame just drawn, before it is shown, as a PNG for each path;
     // says on stderr which it could not write.
     void (*saveFrame)(const std::vector<std::string>& paths);
+    // The window's size in pixels now (once it is open).
+    void (*windowSize)(int* width, int* height);
 };
 
 // The platform of this program, chosen at the first call (defined by the
@@ -56,6 +58,6 @@ const Platform& platform();
 // a viewer (const Platform, without saveFrame: the viewer writes its own
 // screenshots). Its number changes with the table, so a viewer built with
 // another table finds none and runs on the library's GLUT calls instead.
-#define QUORVANE_OFFSCREEN_PLATFORM quorvane_offscreen_platform_1
+#define QUORVANE_OFFSCREEN_PLATFORM quorvane_offscreen_platform_2
 
 }  // namespace quorvane::detail

@@ -2,6 +2,7 @@
 #include "shell/reset.h"
 
 #include "draw/checks.h"
+#include "draw/overlay_state.h"
 #include "draw/random_state.h"
 #include "scene/bounce_state.h"
 #include "shell/state.h"
@@ -13,6 +14,7 @@ void resetViewer() {
     viewer = ViewerState{};
     bounce = BounceState{};
     randomGenerator = DefaultRandomState;
+    drawingInOverlay = false;
     TOOLKIT_CHECK(resetMistakes());
 }
 

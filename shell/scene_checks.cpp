@@ -96,7 +96,9 @@ void checkCapabilities() {
         if (glIsEnabled(c.cap) != GL_TRUE) continue;
         reportMistake(std::string(c.name) + " left enabled after the scene",
                       std::string("your scene left ") + c.name + " enabled, so " + c.symptom,
-                      std::string("Call glDisable(") + c.name + ") before your scene returns.",
+                      c.cap == GL_LIGHTING
+                          ? std::string("Call lightsOff() (or glDisable(GL_LIGHTING)) before your scene returns.")
+                          : std::string("Call glDisable(") + c.name + ") before your scene returns.",
                       "a-capability-left-enabled");
     }
 }

@@ -14,6 +14,7 @@
 #include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/key_state.h"
+#include "shell/overlay_state.h"
 #include "shell/view_state.h"
 
 namespace quorvane::detail {
@@ -26,6 +27,7 @@ struct ViewerState {
     KeyState keys;             // the key latch
     ClockState clock;          // the frame count and the scene's clock
     FrameLoopState frameLoop;  // the period and the merging of motion frames
+    OverlayState overlay;      // what beginOverlay found, for endOverlay
     InputRecording inputRecording;  // a live session's input written as a script (QUORVANE_RECORD_INPUT)
 
     // The scene each frame draws between the axes (the face until a program

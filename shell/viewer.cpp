@@ -2,8 +2,10 @@
 
 #include <quorvane/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <quorvane/scene/bouncing_face.h>
 #include <quorvane/shell/camera.h>
@@ -43,6 +45,29 @@ void openWindow(int& argc, char** argv, const ViewerOptions& options) {
     if (detail::recordingInput()) detail::listenForRecording();
 }
 
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The camera's options as numbers a perspective can be made of, or the
+// process ends with why, before any window opens.
+void checkCamera(const ViewerOptions& o) {
+    std::string why;
+    if (!(o.fieldOfView > 0 && o.fieldOfView < 180)) {
+        why = "a fieldOfView of " + number(o.fieldOfView) + " degrees; give ViewerOptions one above 0 and below 180";
+    } else if (!(o.nearPlane > 0 && o.farPlane > o.nearPlane && std::isfinite(o.farPlane))) {
+        why = "a nearPlane of " + number(o.nearPlane) + " and a farPlane of " + number(o.farPlane) +
+              "; give ViewerOptions a nearPlane above 0 and a finite farPlane beyond it";
+    } else if (!(o.distance >= o.nearPlane && o.distance <= o.farPlane)) {
+        why = "a distance of " + number(o.distance) + ", not between its nearPlane " + number(o.nearPlane) +
+              " and farPlane " + number(o.farPlane) +
+              ", so the origin the camera looks at would not be drawn; give ViewerOptions a distance between them";
+    }
+    if (!why.empty()) refuse(("startViewer was given " + why).c_str());
+}
+
 }  // namespace
 
 int startViewer(int argc, char** argv, void (*drawScene)()) {
@@ -71,6 +96,7 @@ int startViewer(int argc, char** argv, void (*drawScene)(), const ViewerOptions&
         std::exit(EXIT_FAILURE);
     }
     if (options.title == nullptr) refuse("startViewer was given no title (options.title is null); give it a text");
+    checkCamera(options);
     detail::setScene(drawScene);
     detail::ViewState& view = viewer.view;
     view.withOptions = true;
@@ -80,6 +106,12 @@ int startViewer(int argc, char** argv, void (*drawScene)(), const ViewerOptions&
     view.width = options.width;
     view.height = options.height;
     view.aspect = static_cast<double>(options.width) / options.height;
+    view.fieldOfView = options.fieldOfView;
+    view.nearPlane = options.nearPlane;
+    view.farPlane = options.farPlane;
+    view.distance = options.distance;
+    view.zoom = options.zoom;
+    detail::startZoom();
     openWindow(argc, argv, options);
     detail::Callbacks reshape;
     reshape.reshape = detail::onReshape;

@@ -46,9 +46,15 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     if (glMode == GlMode::Record) recordCall("glVertex3f", {x, y, z});
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = 1;
     ++glCounts.colors;
     if (glMode == GlMode::Trace) glTrace.color(r, g, b);
     if (glMode == GlMode::Record) recordCall("glColor3f", {r, g, b});
+}
+// Not a primitive call of the toolkit's (the overlay puts a colour back with it): recorded, not traced.
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = a;
+    noteCall("glColor4f", {r, g, b, a});
 }
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
     ++glCounts.normals;
@@ -163,6 +169,11 @@ void glGetIntegerv(GLenum name, GLint* value) {
     else if (name == GL_PROJECTION_STACK_DEPTH) *value = glState.projectionDepth;
     else if (name == GL_VIEWPORT) std::memcpy(value, glState.viewport, sizeof glState.viewport);
     else violation("glGetIntegerv of a value the stand-in does not model");
+}
+void glGetFloatv(GLenum name, GLfloat* value) {
+    if (glState.inPrimitive) return violation("glGetFloatv inside a primitive");
+    if (name == GL_CURRENT_COLOR) std::memcpy(value, glState.color, sizeof glState.color);
+    else violation("glGetFloatv of a value the stand-in does not model");
 }
 GLenum glGetError() {
     if (glState.inPrimitive) {

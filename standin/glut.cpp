@@ -1,6 +1,7 @@
 // The GLUT functions the shell calls. glutMainLoop returns at once, so a
 // program's start-up can be checked; callbacks are kept for tests to fire.
 #include <GL/glut.h>
+#include <GL/freeglut_ext.h>
 
 #include "standin/calls.h"
 
@@ -11,7 +12,11 @@ void glutInit(int* argc, char** argv) {
 }
 void glutInitDisplayMode(unsigned int mode) { noteCall("glutInitDisplayMode", {double(mode)}); }
 void glutInitWindowPosition(int x, int y) { noteCall("glutInitWindowPosition", {double(x), double(y)}); }
-void glutInitWindowSize(int w, int h) { noteCall("glutInitWindowSize", {double(w), double(h)}); }
+void glutInitWindowSize(int w, int h) {
+    glState.windowWidth = w;
+    glState.windowHeight = h;
+    noteCall("glutInitWindowSize", {double(w), double(h)});
+}
 int glutCreateWindow(const char* title) {
     noteCall("glutCreateWindow", {}, title);
     return 1;
@@ -56,6 +61,10 @@ void glutEntryFunc(void (*callback)(int)) {
     glutCallbacks.entry = callback;
     noteCall("glutEntryFunc");
 }
+void glutMouseWheelFunc(void (*callback)(int, int, int, int)) {
+    glutCallbacks.wheel = callback;
+    noteCall("glutMouseWheelFunc");
+}
 void glutPostRedisplay() {
     glState.redisplayPosted = true;
     noteCall("glutPostRedisplay");
@@ -63,6 +72,8 @@ void glutPostRedisplay() {
 // A query: answered from the model, not recorded.
 int glutGet(GLenum what) {
     if (what == GLUT_ELAPSED_TIME) return glState.elapsedMs;
+    if (what == GLUT_WINDOW_WIDTH) return glState.windowWidth;
+    if (what == GLUT_WINDOW_HEIGHT) return glState.windowHeight;
     violation("glutGet of a value the stand-in does not model");
     return 0;
 }

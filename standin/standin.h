@@ -137,6 +137,8 @@ struct GlState {
     long swaps = 0;                        // glutSwapBuffers calls
     int viewport[4] = {0, 0, 0, 0};        // the last glViewport
     int elapsedMs = 0;                     // what glutGet(GLUT_ELAPSED_TIME) answers; tests move it
+    int windowWidth = 640, windowHeight = 480;  // what glutGet(GLUT_WINDOW_WIDTH / HEIGHT) answers: glutInitWindowSize's, tests change it
+    float color[4] = {1, 1, 1, 1};         // the current colour (glColor3f, glColor4f), as GL_CURRENT_COLOR answers it
     bool redisplayPosted = false;          // glutPostRedisplay called since a test last cleared it
 };
 extern GlState glState;

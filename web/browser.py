@@ -453,6 +453,19 @@ class Browser:
                   y=top + y * height / pixels_y, button="left" if kind != "mouseMoved" or buttons else "none",
                   buttons=buttons, clickCount=1 if kind != "mouseMoved" else 0)
 
+    def wheel(self, x, y, delta_y, on_page=False):
+        """The wheel turned over canvas pixel (x, y), or with on_page over the
+        page's CSS pixel (x, y) of the viewport: delta_y as a browser's wheel
+        event has it, in pixels, negative away from the user (a mouse's
+        notch is 120)."""
+        if not on_page:
+            left, top, width, height, pixels_x, pixels_y = self.evaluate(
+                "(function(){var c=document.getElementById('canvas'),r=c.getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height, c.width, c.height];})()")
+            x, y = left + x * width / pixels_x, top + y * height / pixels_y
+        self.send("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y,
+                  button="none", buttons=0)
+
     def key(self, text, code, key_code, kinds=("keyDown", "keyUp"), auto_repeat=False):
         """A key pressed and released (or only the kinds named); text is what
         it types ("" for keys that type nothing, such as the arrows);

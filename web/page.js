@@ -45,10 +45,10 @@ mergeInto(LibraryManager.library, {
   //     has the focus; then the keys that would scroll the page do not.
   //   - Keys held when the focus leaves count as released: the program gets
   //     their key-up callbacks.
-  quorvaneAdaptInput__deps: ['$GLUT'],
+  quorvaneAdaptInput__deps: ['$GLUT', '$Browser'],
   quorvaneAdaptInput: function() {
     var canvas = Module['canvas'];
-    var press = GLUT.onMouseButtonDown, release = GLUT.onMouseButtonUp, wheel = GLUT.onMouseWheel;
+    var press = GLUT.onMouseButtonDown, release = GLUT.onMouseButtonUp;
     var keyDown = GLUT.onKeydown, keyUp = GLUT.onKeyup;
     var held = {};  // keyCode -> what its keydown said
     // Space, Page Up/Down, End, Home and the arrows.
@@ -62,9 +62,37 @@ mergeInto(LibraryManager.library, {
     GLUT.onMouseButtonUp = function(event) {
       if (GLUT.buttons & (1 << event.button)) release(event);
     };
-    GLUT.onMouseWheel = function(event) {
-      if (event.target === canvas) wheel(event);
-    };
+    // The wheel over the canvas, added up into whole steps as a desktop's
+    // wheel gives them, so a touchpad's many small turns make steps only as
+    // they add up (GLUT's own handler made a step of every event). A notch
+    // is 120 of the browser's wheelDelta, which Chromium gives a mouse's
+    // notch on every system, believed where it runs the way deltaY does (a
+    // page's own events have it the other way); else 3 lines or 100 pixels
+    // of deltaY. Each step goes to the program's wheel callback
+    // (platform.cpp), or to its mouse callback as a press and a release of
+    // button 3 (away from the user) or 4, as freeglut gives them. The page
+    // does not scroll under the canvas meanwhile.
+    GLUT.onMouseWheel = function(event) {};
+    var turned = 0;  // steps not yet whole, away from the user positive
+    canvas.addEventListener('wheel', function(event) {
+      event.preventDefault();
+      Browser.calculateMouseEvent(event);
+      if (event.wheelDelta && (event.wheelDelta > 0) === (event.deltaY < 0)) turned += event.wheelDelta / 120;
+      else if (event.deltaMode === 1) turned -= event.deltaY / 3;
+      else if (event.deltaMode === 2) turned -= event.deltaY;
+      else turned -= event.deltaY / 100;
+      while (turned >= 1 || turned <= -1) {
+        var direction = turned > 0 ? 1 : -1;
+        turned -= direction;
+        if (_quorvaneHasWheelCallback()) {
+          _quorvaneWheelStep(direction);
+        } else if (GLUT.mouseFunc) {
+          var button = direction > 0 ? 3 : 4;
+          {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, 0, Browser.mouseX, Browser.mouseY);
+          {{{ makeDynCall('viiii', 'GLUT.mouseFunc') }}}(button, 1, Browser.mouseX, Browser.mouseY);
+        }
+      }
+    }, {passive: false});
     GLUT.onKeydown = function(event) {
       if (document.activeElement !== canvas) return;
       if (event.keyCode in scrollKeys) event.preventDefault();

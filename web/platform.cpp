@@ -9,6 +9,11 @@
 //     a release turn the camera as on the desktop);
 //   - glutEntryFunc, which the browser's GLUT lacks: the page losing the
 //     focus counts as the pointer leaving the window, so keys held are let go;
+//   - glutMouseWheelFunc, which it lacks too: the page (page.js) adds up the
+//     wheel's turns over the canvas into whole steps, as a desktop's wheel
+//     gives them, and hands each to it (the browser's GLUT gave the mouse
+//     callback a press of button 3 or 4 for every wheel event, however small,
+//     a touchpad's many included, and let the page scroll);
 //   - every callback runs inside a guard, so that a scene that goes wrong
 //     stops the page with a message instead of freezing it in silence: an
 //     exception thrown out of a callback is caught and the page's status line
@@ -36,6 +41,7 @@ void quorvaneShowOrbitHint(int shown);
 void quorvaneShowStop(const char* text, int failed);
 int quorvanePointerX();
 int quorvanePointerY();
+void glutMouseWheelFunc(void (*callback)(int wheel, int direction, int x, int y));
 }
 
 namespace quorvane::detail {
@@ -121,6 +127,9 @@ void onPassiveMotion(int, int) {
 void onEntry(int state) {
     guarded([](const Args& a) { page.program.entry(a.a); }, Args{state, 0, 0, 0});
 }
+void onWheel(int wheel, int direction, int x, int y) {
+    guarded([](const Args& a) { page.program.wheel(a.a, a.b, a.c, a.d); }, Args{wheel, direction, x, y});
+}
 
 // Each callback the table has, behind its guard.
 void listen(const Callbacks& c) {
@@ -136,6 +145,7 @@ void listen(const Callbacks& c) {
     if (c.specialUp) program.specialUp = c.specialUp, guards.specialUp = onSpecialUp;
     if (c.passiveMotion) program.passiveMotion = c.passiveMotion, guards.passiveMotion = onPassiveMotion;
     if (c.entry) program.entry = c.entry, guards.entry = onEntry;
+    if (c.wheel) program.wheel = c.wheel, guards.wheel = onWheel;
     glut::listen(guards);
 }
 
@@ -190,7 +200,7 @@ void saveFrame(const std::vector<std::string>& paths) {
 
 const Platform& platform() {
     static const Platform browser{"browser", openWindow, listen, setTimer, glut::redisplay,
-                                  glut::run, glut::now, present, saveFrame};
+                                  glut::run, glut::now, present, saveFrame, glut::windowSize};
     return browser;
 }
 
@@ -201,6 +211,7 @@ const Platform& platform() {
 namespace {
 
 void (*entryCallback)(int state) = nullptr;
+void (*wheelCallback)(int wheel, int direction, int x, int y) = nullptr;
 
 EM_JS(void, quorvaneWatchFocus, (), {
     window.addEventListener('blur', function() { _quorvaneFocusLeft(); });
@@ -214,6 +225,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void quorvaneFocusLeft() {
     if (entryCallback != nullptr) entryCallback(GLUT_LEFT);
 }
+
+// A whole step of the wheel over the canvas (page.js), direction +1 away
+// from the user; the page's GLUT has stored the pointer from the event.
+EMSCRIPTEN_KEEPALIVE void quorvaneWheelStep(int direction) {
+    if (wheelCallback != nullptr) wheelCallback(0, direction, quorvanePointerX(), quorvanePointerY());
+}
+
+// Registered, the page gives the wheel's steps to it; else, as freeglut
+// without a wheel callback does, to the mouse callback as buttons 3 and 4.
+void glutMouseWheelFunc(void (*callback)(int wheel, int direction, int x, int y)) { wheelCallback = callback; }
+
+EMSCRIPTEN_KEEPALIVE int quorvaneHasWheelCallback() { return wheelCallback != nullptr ? 1 : 0; }
 
 void glutEntryFunc(void (*callback)(int state)) {
     static bool watching = false;

@@ -127,6 +127,38 @@ void deliverButton(const ScriptEvent& event, bool down) {
         glut.window.callbacks.mouse(event.button, down ? GLUT_DOWN : GLUT_UP, event.x, event.y);
 }
 
+// X sends the wheel as its buttons 4 (away from the user) and 5 (toward),
+// which freeglut hands to the wheel callback if there is one, a press each
+// step (to wheel 0, direction +1 or -1), and else to the mouse callback as
+// GLUT's buttons 3 and 4, pressed and released.
+void deliverWheel(const ScriptEvent& event) {
+    if (event.placed) movePointer(event.x, event.y);
+    if (glut.window.id == 0) return;
+    const Pointer& p = glut.pointer;
+    // X gives the wheel to the window under the pointer, or to the one a held button keeps it in.
+    if (!p.inside && p.buttons == 0) {
+        const std::string window = std::to_string(glut.window.width) + " x " + std::to_string(glut.window.height);
+        problem("input script line " + std::to_string(event.line) + ": wheel " +
+                (event.placed ? "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "), outside the " + window +
+                                    " window"
+                              : "with the pointer outside the " + window +
+                                    " window (it starts outside): give the wheel x and y, or move the pointer in first"));
+    }
+    const int direction = event.steps > 0 ? 1 : -1;
+    const int button = direction > 0 ? 3 : 4;
+    const int steps = event.steps > 0 ? event.steps : -event.steps;
+    for (int i = 0; i < steps && glut.window.id != 0; ++i) {
+        ModifiersDuring modifiers(0);
+        if (glut.window.callbacks.wheel) {
+            glut.window.callbacks.wheel(0, direction, p.x, p.y);
+        } else if (glut.window.callbacks.mouse) {
+            glut.window.callbacks.mouse(button, GLUT_DOWN, p.x, p.y);
+            if (glut.window.id != 0 && glut.window.callbacks.mouse)
+                glut.window.callbacks.mouse(button, GLUT_UP, p.x, p.y);
+        }
+    }
+}
+
 void deliver(const ScriptEvent& event) {
     switch (event.kind) {
     case EventKind::Key:
@@ -138,6 +170,7 @@ void deliver(const ScriptEvent& event) {
     case EventKind::Move: movePointer(event.x, event.y); break;
     case EventKind::Press: deliverButton(event, true); break;
     case EventKind::Release: deliverButton(event, false); break;
+    case EventKind::Wheel: deliverWheel(event); break;
     case EventKind::Time: break;  // the clock's, not input (applyFrameTime)
     }
 }

@@ -22,8 +22,16 @@ void openWindow(int* argc, char** argv, const WindowRequest& window) {
 
 int now() { return static_cast<int>(glut.now); }
 
+// What the program has been told by the configure events; the surface's size
+// until the first comes.
+void windowSize(int* width, int* height) {
+    const Window& w = glut.window;
+    *width = w.width > 0 ? w.width : w.surfaceWidth;
+    *height = w.height > 0 ? w.height : w.surfaceHeight;
+}
+
 }  // namespace
 
 // Without saveFrame: the viewer saves its screenshots itself, as on the desktop.
 extern "C" const Platform QUORVANE_OFFSCREEN_PLATFORM = {
-    "off-screen", openWindow, listen, setTimer, postRedisplay, runLoop, now, present, nullptr};
+    "off-screen", openWindow, listen, setTimer, postRedisplay, runLoop, now, present, nullptr, windowSize};

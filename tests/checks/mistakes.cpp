@@ -87,6 +87,29 @@ const Case Cases[] = {
          lightsOff();
      }},
     {"null_points", [] { drawPoints(nullptr, nullptr, 2000); }},
+    {"overlay_open",
+     [] {
+         beginOverlay();
+         drawText(-300, 200, 20, "Score 0");
+     }},
+    {"overlay_unbegun",
+     [] {
+         drawText(-300, 200, 20, "Score 0");
+         endOverlay();
+     }},
+    {"null_hit", [] { static_cast<void>(mouseOnPlane(makePoint3(0, 0, 0), makeVector4(0, 0, 1), nullptr)); }},
+    {"zero_normal",
+     [] {
+         Point3 hit;
+         if (mouseOnPlane(makePoint3(0, 0, 0), makeVector4(0, 0, 0), &hit)) drawPoint(hit.x, hit.y, hit.z);
+     }},
+    {"nan_plane",
+     [] {
+         Point3 hit;
+         const float height = std::numeric_limits<float>::quiet_NaN();
+         if (mouseOnPlane(makePoint3(0, height, 0), makeVector4(0, 1, 0), &hit)) drawPoint(hit.x, hit.y, hit.z);
+     }},
+    {"camera_nowhere", [] { setCamera(makePoint3(0, 0, 300), makePoint3(0, 0, 300), makeVector4(0, 1, 0)); }},
 };
 
 // Ends the program as the frame after the last one starts, so the checks

@@ -26,7 +26,8 @@ DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "doc
 # What each mistake scene must make the viewer say: a part of the message,
 # the section of docs/toolkit.md it points to, and the kind counted at exit.
 EXPECTED = {
-    "lighting": ("your scene left GL_LIGHTING enabled, so the axes drawn after it are lit too and come out black",
+    "lighting": ("your scene left GL_LIGHTING enabled, so the axes drawn after it are lit too and come out black. "
+                 "Call lightsOff() (or glDisable(GL_LIGHTING)) before your scene returns.",
                  "a-capability-left-enabled", "GL_LIGHTING left enabled after the scene"),
     "depth_test": ("your scene left GL_DEPTH_TEST enabled", "a-capability-left-enabled",
                    "GL_DEPTH_TEST left enabled after the scene"),
@@ -64,6 +65,18 @@ EXPECTED = {
                     "a-light-that-was-not-set", "a light index out of range"),
     "null_points": ("drawPoints was given a null points pointer for 2000 points, so nothing was drawn",
                     "a-null-points-pointer", "a null points pointer"),
+    "overlay_open": ("your scene returned inside an overlay (a beginOverlay without its endOverlay), so the "
+                     "viewer ended it", "an-overlay-not-begun-or-not-ended", "an overlay not begun or not ended"),
+    "overlay_unbegun": ("endOverlay was called with no overlay begun, so it did nothing",
+                        "an-overlay-not-begun-or-not-ended", "an overlay not begun or not ended"),
+    "null_hit": ("mouseOnPlane was given a null pointer for the point it finds, so the point is lost",
+                 "a-null-hit-pointer", "a null hit pointer"),
+    "zero_normal": ("mouseOnPlane was given the normal (0, 0, 0), which no plane has, so it answered false",
+                    "a-plane-with-a-zero-normal", "a plane with a zero normal"),
+    "nan_plane": ("mouseOnPlane was given a NaN or infinite point, (0, nan, 0)", "a-nan-or-infinite-value",
+                  "a NaN or infinite value"),
+    "camera_nowhere": ("setCamera was given an eye at its target, (0, 0, 300), so it looks nowhere; the view "
+                       "stays as it was", "a-camera-that-looks-nowhere", "a camera that looks nowhere"),
 }
 FRAMES = 5  # frames the mistake program draws before it exits
 

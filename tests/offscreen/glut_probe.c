@@ -11,7 +11,7 @@
  * glutGetModifiers in the timer, outside any input callback), "warp"
  * (glutWarpPointer(50, 60) at the second frame), "gradient" (a smooth-shaded
  * square over the grey, thousands of colours, its corners changing each
- * frame). */
+ * frame), "wheel" (a wheel callback too, so the wheel is no mouse button). */
 #include <GL/freeglut.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -107,6 +107,11 @@ static void passive(int x, int y) {
     snprintf(line, sizeof line, "passive %d %d", x, y);
     say(line);
 }
+static void wheel(int number, int direction, int x, int y) {
+    char line[64];
+    snprintf(line, sizeof line, "wheel %d %d %d %d", number, direction, x, y);
+    say(line);
+}
 static void entry(int state) {
     char line[64];
     snprintf(line, sizeof line, "entry %d", state);
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
     glutPassiveMotionFunc(passive);
     glutEntryFunc(entry);
     glutVisibilityFunc(visibility);
+    if (strcmp(mode, "wheel") == 0) glutMouseWheelFunc(wheel);
     if (strcmp(mode, "idle") == 0) glutIdleFunc(idle);
     else if (strcmp(mode, "static") != 0) glutTimerFunc(1, timer, 1);
     glutMainLoop();

@@ -120,6 +120,38 @@ def test_input_reaches_the_callbacks(recorder, glut_probe, tmp_path):
     ]
 
 
+@pytest.mark.parametrize('mode, expected', [
+    # As freeglut on X: the wheel is buttons 3 (away from the user) and 4, pressed and released ...
+    ('plain', ['21 entry 1', '21 passive 30 40', '21 mouse 3 0 30 40', '21 mouse 3 1 30 40',
+               '21 mouse 3 0 30 40', '21 mouse 3 1 30 40', '41 mouse 4 0 30 40', '41 mouse 4 1 30 40',
+               '41 motion 35 45', '41 mouse 4 0 35 45', '41 mouse 4 1 35 45']),
+    # ... unless a wheel callback is there: then a call of it a step, to wheel 0.
+    ('wheel', ['21 entry 1', '21 passive 30 40', '21 wheel 0 1 30 40', '21 wheel 0 1 30 40',
+               '41 wheel 0 -1 30 40', '41 motion 35 45', '41 wheel 0 -1 35 45']),
+])
+def test_the_wheel_reaches_the_callbacks_as_x_gives_it(recorder, glut_probe, tmp_path, mode, expected):
+    """Where the pointer is, or first moved to where the line says; while a
+    button is held the motion callback takes the move."""
+    script = tmp_path / 'wheel.txt'
+    script.write_text('3 wheel 2 30 40\n4 press left 30 40\n4 wheel -1\n4 wheel -1 35 45\n5 release left 35 45\n')
+    result = run(recorder, '--frames', 5, '--input', script, glut_probe, '--', 20, mode)
+    assert result.returncode == 0, result.stderr
+    events = [line for line in probe_log(result) if 'wheel' in line or 'mouse 3' in line or 'mouse 4' in line
+              or 'entry' in line or 'passive' in line or 'motion' in line]
+    assert events == expected
+
+
+def test_a_wheel_outside_the_window_is_a_mistake(recorder, glut_probe, tmp_path):
+    script = tmp_path / 'wheel.txt'
+    for text, message in [('2 wheel 1\n', 'line 1: wheel with the pointer outside the 160 x 120 window (it starts '
+                                           'outside): give the wheel x and y, or move the pointer in first'),
+                          ('2 move 5 5\n3 wheel 1 500 20\n', 'line 2: wheel at (500, 20), outside the 160 x 120 window')]:
+        script.write_text(text)
+        result = run(recorder, '--frames', 3, '--input', script, glut_probe)
+        assert result.returncode == 1
+        assert 'input script ' + message in result.stderr, result.stderr
+
+
 def test_a_scripted_drag_turns_the_camera_as_a_real_one(recorder, scene_probe, tmp_path):
     """100 pixels right from a press off the centre: azimuth 0 - 100 x 0.003,
     rounded to float, bit for bit; the motion draws its frame at once."""
@@ -248,7 +280,16 @@ def test_gif_delays_carry_the_period(recorder, glut_probe, tmp_path, period):
 # --- what goes wrong ------------------------------------------------------------------
 
 BAD_SCRIPTS = [
-    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press, release or time"),
+    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press, release, wheel or time"),
+    ('5 wheel 0', "line 1: 'wheel' needs its steps: a whole number from -10000 to 10000 other than 0, away from "
+                  "you positive; then x and y, or neither, not '0'"),
+    ('5 wheel 10001', "line 1: 'wheel' needs its steps: a whole number from -10000 to 10000 other than 0"),
+    ('5 wheel', "line 1: 'wheel' needs its steps"),
+    ('5 wheel 2 100', "line 1: 'wheel' needs x and y after its steps, or neither: whole numbers of window pixels "
+                      "from -32768 to 32767 (column 14)"),
+    ('5 wheel -1 100 y', "line 1: 'wheel' needs x and y after its steps, or neither: whole numbers of window "
+                         "pixels from -32768 to 32767, not 'y' (column 16)"),
+    ('5 wheel 1 1 1 1', "line 1: unexpected '1' after the event (a comment starts with #)"),
     ('x key a', "line 1: expected a frame number (1 or more) first, got 'x'"),
     ('0 key a', "line 1: expected a frame number (1 or more) first, got '0'"),
     ('# fine\n3 key', "line 2: 'key' needs a key: one printable character, or Left Right"),

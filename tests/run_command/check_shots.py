@@ -23,11 +23,11 @@ def check_solar_system(image):
 
 def check_function_plot(image):
     for i in range(0, 11, 2):
-        tick = 320 + ex.plot_x(i) * ex.SCALE
-        ink = ex.ink_extent(image, ex.INK, (tick - 20, 240 - (ex.PLOT_BOTTOM - 10) * ex.SCALE, tick + 20,
-                                            240 - (ex.PLOT_BOTTOM - 32) * ex.SCALE))
+        tick = ex.column(ex.plot_x(i))
+        ink = ex.ink_extent(image, ex.INK, (tick - 20, ex.row(ex.PLOT_BOTTOM - 10), tick + 20,
+                                            ex.row(ex.PLOT_BOTTOM - 32)))
         h.check(ink and abs((ink[0] + ink[1]) / 2.0 - tick) <= 2, 'no number %d under its tick' % i)
-    title = ex.ink_extent(image, ex.INK, ex.world_box(-200, ex.PLOT_TOP + 70, 200, ex.PLOT_TOP + 30))
+    title = ex.ink_extent(image, ex.INK, (120, ex.row(ex.PLOT_TOP + 70), 520, ex.row(ex.PLOT_TOP + 30)))
     h.check(title and abs(title[0] + title[1] - 640) <= 4, 'no title centred: %s' % (title,))
     h.check(h.count_near(image, h.GREY, None, 0) == 0, 'the viewer drew its grey axes')
 

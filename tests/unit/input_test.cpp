@@ -14,8 +14,8 @@ using namespace quorvane;
 
 namespace {
 
-const std::vector<std::string> InputCallbacks = {"glutKeyboardUpFunc", "glutSpecialFunc", "glutSpecialUpFunc",
-                                                 "glutPassiveMotionFunc", "glutEntryFunc"};
+const std::vector<std::string> InputCallbacks = {"glutKeyboardUpFunc",    "glutSpecialFunc", "glutSpecialUpFunc",
+                                                 "glutPassiveMotionFunc", "glutEntryFunc",   "glutMouseWheelFunc"};
 
 class Input : public ShellTest {
 protected:
@@ -41,6 +41,7 @@ TEST_F(Input, TheExtraCallbacksAreWiredOnceWhenASceneFirstAsks) {
     EXPECT_EQ(callNames(), InputCallbacks);
     EXPECT_EQ(glutCallbacks.keyboardUp, &detail::onKeyboardUp);
     EXPECT_EQ(glutCallbacks.entry, &detail::onWindowEntry);
+    EXPECT_EQ(glutCallbacks.wheel, &detail::onMouseWheel);
 }
 
 TEST_F(Input, HeldKeysFollowPressAndRelease) {

@@ -31,7 +31,7 @@ TEST_F(Options, TheDefaultsOpenTheSpecifiedWindowAndWireEveryCallback) {
                                "glutCreateWindow", "glClearColor", "glViewport", "glutTimerFunc", "glutDisplayFunc",
                                "glutMouseFunc", "glutMotionFunc", "glutKeyboardFunc", "glutReshapeFunc",
                                "glutKeyboardUpFunc", "glutSpecialFunc", "glutSpecialUpFunc", "glutPassiveMotionFunc",
-                               "glutEntryFunc", "glutMainLoop"}));
+                               "glutEntryFunc", "glutMouseWheelFunc", "glutMainLoop"}));
     EXPECT_EQ(callsNamed("glutInitDisplayMode")[0].args, (std::vector<double>{GLUT_DOUBLE | GLUT_RGB}));
     EXPECT_EQ(callsNamed("glutCreateWindow")[0].text, "Quorvane - Computer Science");
     EXPECT_EQ(callsNamed("glClearColor")[0].args, (std::vector<double>{0.9f, 0.9f, 1.0f, 0.0f}));

@@ -1,15 +1,21 @@
 """Browser tests of what a scene reads and asks for, as the desktop's
-tests/e2e/test_scene_input.py checks them under X: held keys and special
-keys, fast presses, the pointer in centred units on a zoomed page and at a
-device pixel ratio of 2, the left button, keys let go when the focus leaves,
-the window options, time on the page's own clock, depth testing and
-saveScreenshot's download.
+tests/e2e/test_scene_input.py and test_pointer.py check them under X: held
+keys and special keys, fast presses, the pointer in centred units on a
+zoomed page and at a device pixel ratio of 2, the left button, keys let go
+when the focus leaves, the window options, time on the page's own clock,
+depth testing and saveScreenshot's download; the wheel's steps and zoom
+(whole notches, small turns added up, the page not scrolled under the
+canvas), clicks, the ray through the pointer to the desktop's bits and the
+overlay's point on the pointer's pixel.
 
     pytest test_viewer_calls.py::test_calls[CHECK] --web-dir BUILD_WEB --work-dir DIR
 
 The scene tests/e2e/input_scene.cpp prints what it reads (its standard output
 is the page's console.log); tests/web/pages/options_scene.cpp draws two
-overlapping squares at two depths and saves a frame on 's'.
+overlapping squares at two depths and saves a frame on 's';
+tests/e2e/pointer_scene.cpp prints the wheel, clicks and rays (the desktop's
+off-screen recording of it, with --record and --viewer, gives the bits the
+page's ray must have).
 """
 import argparse
 import functools
@@ -21,9 +27,12 @@ import time
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from test_browser import expect, open_page, page_args, pictures, run_check  # noqa: E402
+import test_pointer  # noqa: E402
 
 INPUT_PAGE = "tests/input_scene.html"
+POINTER_PAGE = "tests/pointer_scene.html"
 OPTIONS_PAGE = "tests/options_scene.html"
 NO_DEPTH_PAGE = "tests/options_scene_no_depth.html"
 BACKGROUND, WHITE = (0, 0, 51), (255, 255, 255)
@@ -245,6 +254,114 @@ def check_screenshot(session, chromium, folder):
     expect(saved != earlier, "negative control: the frame before 's' passed as the saved one")
 
 
+def wheel_total(chromium):
+    return sum(int(line.split()[1]) for line in chromium.log if line.startswith("wheel"))
+
+
+def wait_wheel(chromium, total):
+    for _ in range(20):
+        if wheel_total(chromium) == total:
+            return
+        chromium.advance(100)
+    expect(False, "the wheel's steps came to %d, not %d: %s" % (wheel_total(chromium), total, chromium.log))
+
+
+def short_page(chromium):
+    # A viewport shorter than the page, so that a wheel could scroll it.
+    chromium.call("Emulation.setDeviceMetricsOverride", width=900, height=420, deviceScaleFactor=1, mobile=False)
+
+
+def check_wheel(session, chromium):
+    # Three notches away from the user, one by one: three steps, the eye where
+    # the desktop's three steps put it, to the bit.
+    for _ in range(3):
+        chromium.wheel(320, 240, -120)
+        chromium.advance(60)
+    wait_wheel(chromium, 3)
+    eyes = [line.split()[3:6] for line in chromium.log if line.startswith("wheel")]
+    expect([test_pointer.as_float(z) for _, _, z in eyes][-1] == test_pointer.distance_after(3),
+           "the eye after three steps: %s" % eyes)
+    # Small turns, as a touchpad makes them, add up: three of 40 pixels
+    # toward the user are one step (the browser calls every event the
+    # protocol sends a notch, so these are the page's own, at the canvas's middle).
+    chromium.evaluate(
+        "(function(){var c=document.getElementById('canvas'),r=c.getBoundingClientRect();"
+        "for(var i=0;i<3;++i)c.dispatchEvent(new WheelEvent('wheel',{deltaY:40,deltaMode:0,cancelable:true,"
+        "clientX:r.left+320,clientY:r.top+240}));})()")
+    wait_wheel(chromium, 2)
+    chromium.advance(200)
+    expect(wheel_total(chromium) == 2, "small turns made more than a step: %s" % chromium.log)
+    eye = [line.split()[5] for line in chromium.log if line.startswith("wheel")][-1]
+    expect(test_pointer.as_float(eye) == test_pointer.distance_after(2), "the eye after 2 steps: %s" % eye)
+    # A notch toward the user over the canvas is a step and scrolls nothing;
+    # beside the canvas it scrolls the page by the notch, and the scene gets
+    # no step. Scrolling takes real time, not the page's: it is waited for.
+    chromium.wheel(320, 240, 120)
+    wait_wheel(chromium, 1)
+    for _ in range(10):
+        chromium.advance(50)
+        time.sleep(0.1)
+    expect(chromium.evaluate("window.scrollY") == 0, "the page scrolled under the canvas")
+    chromium.wheel(780, 100, 120, on_page=True)
+    for _ in range(30):
+        if chromium.evaluate("window.scrollY") > 0:
+            break
+        chromium.advance(50)
+        time.sleep(0.1)
+    chromium.advance(100)
+    time.sleep(0.3)
+    expect(chromium.evaluate("window.scrollY") == 120, "the page scrolled %s, not one notch's 120 (negative "
+           "control, and the canvas's notch not scrolling it)" % chromium.evaluate("window.scrollY"))
+    expect(wheel_total(chromium) == 1, "a wheel outside the canvas reached the scene: %s" % chromium.log)
+
+
+def check_clicks(session, chromium):
+    # A press and a release at one place, and 2 pixels apart: clicks; a drag
+    # out and back: none.
+    for kind, x, y, buttons in [("mouseMoved", 200, 150, 0), ("mousePressed", 200, 150, 1),
+                                ("mouseReleased", 200, 150, 0)]:
+        chromium.mouse(kind, x, y, buttons)
+    wait_printed(chromium, "click left")
+    for kind, x, y, buttons in [("mousePressed", 200, 150, 1), ("mouseMoved", 202, 150, 1),
+                                ("mouseReleased", 202, 150, 0)]:
+        chromium.mouse(kind, x, y, buttons)
+    chromium.advance(200)
+    expect(chromium.log.count("click left") == 2, "a release 2 pixels away is no click: %s" % chromium.log)
+    for kind, x, y, buttons in [("mousePressed", 100, 100, 1), ("mouseMoved", 130, 120, 1),
+                                ("mouseMoved", 100, 100, 1), ("mouseReleased", 100, 100, 0)]:
+        chromium.mouse(kind, x, y, buttons)
+        chromium.advance(40)
+    chromium.advance(200)
+    expect(chromium.log.count("click left") == 2, "a drag counted as a click: %s" % chromium.log)
+
+
+def check_ray(session, chromium):
+    # Three steps in and one out, the pointer at 500, 100, r: the ray and its
+    # hit are the desktop's bits for the same camera and pointer.
+    for delta in (-120, -120, -120, 120):
+        chromium.wheel(320, 240, delta)
+        chromium.advance(60)
+    wait_wheel(chromium, 2)
+    chromium.mouse("mouseMoved", 500, 100, 0)
+    chromium.advance(60)
+    chromium.key("r", "KeyR", 82)
+    for _ in range(20):
+        if any(line.startswith("hit") for line in chromium.log):
+            break
+        chromium.advance(100)
+    ours = [line for line in chromium.log if line.startswith(("ray", "hit"))]
+    desktop, _ = test_pointer.recorded(session.args.record, session.args.viewer, test_pointer.RAY_SCRIPT)
+    theirs = [line for line in desktop if line.startswith(("ray", "hit"))]
+    expect(len(theirs) == 2 and ours == theirs, "in the page %s, on the desktop %s" % (ours, theirs))
+    # The overlay's point on that pixel alone.
+    picture = chromium.canvas_picture()
+    expect(picture.pixel(500, 100) == (255, 0, 255), "pixel 500, 100 is %s" % (picture.pixel(500, 100),))
+    around = [picture.pixel(500 + dx, 100 + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+    expect((255, 0, 255) not in around, "the point is more than a pixel: %s" % around)
+    # After endOverlay, lines in the colour it found current: the page's GL answers it.
+    test_pointer.check_upright_lines(picture, test_pointer.distance_after(2), "in the page")
+
+
 CHECKS = {
     # name: page, set-up before the page opens, check
     "Keys": (INPUT_PAGE, None, check_keys),
@@ -256,13 +373,17 @@ CHECKS = {
     "Depth": (OPTIONS_PAGE, None, check_depth),
     "NoDepth": (NO_DEPTH_PAGE, None, check_no_depth),
     "Screenshot": (OPTIONS_PAGE, None, None),
+    "Wheel": (POINTER_PAGE, short_page, check_wheel),
+    "Clicks": (POINTER_PAGE, None, check_clicks),
+    "Ray": (POINTER_PAGE, None, check_ray),
 }
 
 
 @pytest.mark.parametrize("name", sorted(CHECKS))
 def test_calls(name, request):
     page, setup, check = CHECKS[name]
-    session = argparse.Namespace(args=page_args(request, page, name, ("web_dir", "work_dir")))
+    names = ("web_dir", "work_dir", "record", "viewer") if name == "Ray" else ("web_dir", "work_dir")
+    session = argparse.Namespace(args=page_args(request, page, name, names))
     if name == "Screenshot":
         folder, setup = allow_downloads(session)
         check = functools.partial(check_screenshot, folder=folder)

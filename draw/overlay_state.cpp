@@ -1,0 +1,7 @@
+#include "draw/overlay_state.h"
+
+namespace quorvane::detail {
+
+bool drawingInOverlay = false;
+
+}  // namespace quorvane::detail
