@@ -114,6 +114,7 @@ void recordButton(int button, int state, int x, int y) {
 }
 
 void onMouseWheel(int wheel, int direction, int x, int y) {
+    if (wheel == 0) recordedWheel(direction, x, y);  // a second wheel has no name in scripts
     recordPointer(x, y);
     if (wheel == 0) wheelStep(direction);
 }

@@ -22,6 +22,7 @@ void recordedKey(int, bool, bool) {}
 void recordedButton(int, int, int, int) {}
 void recordedMove(int, int) {}
 void recordedLeave() {}
+void recordedWheel(int, int, int) {}
 void beginRecordedFrame(long) {}
 void endRecordedFrame() {}
 int clockNowMs() { return platform().now(); }
@@ -112,7 +113,13 @@ void recordedKey(int key, bool special, bool down) {
 }
 
 void recordedButton(int button, int state, int x, int y) {
-    if (r.file == nullptr || button < 0 || button > 2) return;  // the wheel's buttons are not in scripts
+    if (r.file == nullptr) return;
+    // A GLUT without a wheel callback gives the wheel as buttons: a notch as it goes down.
+    if (button == WheelAwayButton || button == WheelTowardButton) {
+        if (state == ButtonDown) recordedWheel(button == WheelAwayButton ? 1 : -1, x, y);
+        return;
+    }
+    if (button < 0 || button > 2) return;  // extra buttons have no name in scripts
     static const char* names[] = {"left", "middle", "right"};
     const unsigned bit = 1u << button;
     const bool down = state == ButtonDown;
@@ -129,6 +136,11 @@ void recordedMove(int x, int y) {
 void recordedLeave() {
     if (r.file == nullptr) return;
     add("move -1 -1", true);  // anywhere outside the window
+}
+
+void recordedWheel(int direction, int x, int y) {
+    if (r.file == nullptr) return;
+    add("wheel " + std::to_string(direction > 0 ? 1 : -1) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void beginRecordedFrame(long frame) {

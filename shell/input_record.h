@@ -33,6 +33,8 @@ void recordedKey(int key, bool special, bool down);
 void recordedButton(int button, int state, int x, int y);
 void recordedMove(int x, int y);
 void recordedLeave();
+// A notch of the wheel: direction +1 away from the user, -1 toward.
+void recordedWheel(int direction, int x, int y);
 // At the start of frame k: its time (read once, here) and the events before it.
 void beginRecordedFrame(long frame);
 void endRecordedFrame();

@@ -84,7 +84,7 @@ TEST_F(Recording, WhatAScriptCannotSayIsLeftOutAndWhatItWouldRefuseMended) {
     frameAt(0);
     onKeyboard(1, 0, 0);                            // Ctrl+A: no name in a script
     detail::onSpecialKey(112, 0, 0);                // freeglut's left shift key
-    onMouseButton(3, GLUT_DOWN, 5, 5);              // the wheel
+    detail::onMouseWheel(1, 1, 5, 5);               // a second wheel
     onKeyboard('#', 0, 0);
     onKeyboard('#', 0, 0);                          // its release never came
     detail::onKeyboardUp('x', 0, 0);                // a release of a key never pressed
@@ -93,6 +93,23 @@ TEST_F(Recording, WhatAScriptCannotSayIsLeftOutAndWhatItWouldRefuseMended) {
     frameAt(20);
     EXPECT_EQ(events(), "1 time 0\n2 time 20\n2 keydown #\n2 keyup #\n2 keydown #\n2 keydown Space\n");
     EXPECT_EQ(offscreen::parseScript(events()).error, "");
+}
+
+// Each notch of the wheel, through the wheel callback or, where a GLUT has
+// none, as buttons 3 and 4, where the pointer was; the replay counts them as
+// the live session did.
+TEST_F(Recording, TheWheelIsWrittenNotchByNotch) {
+    frameAt(0);
+    detail::onMouseWheel(0, 1, 30, 40);
+    detail::onMouseWheel(0, -1, 30, 40);
+    onMouseButton(4, GLUT_DOWN, 31, 41);
+    onMouseButton(4, GLUT_UP, 31, 41);
+    onMouseButton(3, GLUT_DOWN, 32, 42);
+    onMouseButton(3, GLUT_UP, 32, 42);
+    frameAt(20);
+    EXPECT_EQ(events(), "1 time 0\n2 time 20\n2 wheel 1 30 40\n2 wheel -1 30 40\n2 wheel -1 31 41\n2 wheel 1 32 42\n");
+    const offscreen::Script script = offscreen::parseScript(events());
+    EXPECT_EQ(script.error, "");
 }
 
 // Recording registers the extra callbacks from the start; until the scene

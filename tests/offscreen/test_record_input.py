@@ -4,7 +4,8 @@ Nth swap and screenshot; quorvane-record replays the script it wrote, and
 its frame N is the live frame N, byte for byte. The game moves by the clock
 (frameSeconds), so its replay must carry the live session's frame times;
 the face's drag draws frames for motion, which the replay must draw as many
-of, at the same frames."""
+of, at the same frames; the pointer scene's wheel zooms its orbit, notch by
+notch."""
 
 import os
 import re
@@ -62,6 +63,17 @@ def drag_actions(viewer):
     viewer.xdotool('type', 'q')
 
 
+def wheel_actions(viewer):
+    # Notches away from and toward the user over the window (X's buttons 4
+    # and 5), the orbit's eye nearer, then a little back, then a key.
+    viewer.xdotool('mousemove', '--window', viewer.window, 320, 240)
+    for button, times in ((4, 5), (5, 2)):
+        for _ in range(times):
+            viewer.xdotool('click', button)
+            time.sleep(0.03)
+    viewer.xdotool('type', 'r')
+
+
 def replay(recorder, program, script, folder, name):
     path = os.path.join(folder, name)
     result = subprocess.run([recorder, '--frames', str(STOP_AT), '--input', str(script),
@@ -75,11 +87,13 @@ def differing(a, b):
     return sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
 
 
-@pytest.mark.parametrize('which', ['game', 'drag'])
-def test_a_session_played_replays_to_the_same_pictures(recorder, viewer, catch_game, stop_shim, tmp_path, which):
-    program, title, actions = {
-        'game': (catch_game, 'Catch the apples', game_actions),
-        'drag': (viewer, 'Quorvane - Computer Science', drag_actions),
+@pytest.mark.parametrize('which', ['game', 'drag', 'wheel'])
+def test_a_session_played_replays_to_the_same_pictures(recorder, viewer, catch_game, pointer_scene, stop_shim,
+                                                       tmp_path, which):
+    program, title, actions, events = {
+        'game': (catch_game, 'Catch the apples', game_actions, {'keydown', 'keyup', 'press', 'release', 'move'}),
+        'drag': (viewer, 'Quorvane - Computer Science', drag_actions, {'keydown', 'keyup', 'press', 'release', 'move'}),
+        'wheel': (pointer_scene, 'Pointer test', wheel_actions, {'wheel', 'move', 'keydown', 'keyup'}),
     }[which]
     script = tmp_path / 'input.txt'
     with Xvfb() as x:
@@ -91,23 +105,27 @@ def test_a_session_played_replays_to_the_same_pictures(recorder, viewer, catch_g
     times = [int(line.split()[0]) for line in lines if line.split()[1] == 'time']
     assert times == list(range(1, STOP_AT + 1))
     kinds = {line.split()[1] for line in lines}
-    assert {'keydown', 'keyup', 'press', 'release', 'move'} <= kinds, kinds
+    assert events <= kinds, kinds
+    if which == 'wheel':
+        assert [l.split()[2] for l in lines if l.split()[1] == 'wheel'] == ['1'] * 5 + ['-1'] * 2
 
     replayed = replay(recorder, program, script, str(tmp_path), 'replayed.png')
     assert (live.width, live.height) == (replayed.width, replayed.height)
     assert differing(live, replayed) == 0, '%d pixels differ' % differing(live, replayed)
 
-    # Negative controls: the frame before is another picture, and so is the
-    # replay without the input (the basket or the camera stays where it
-    # was); for the game, also the replay without the session's frame times,
-    # as the game moves by the clock.
-    before = tmp_path / 'before.txt'
-    before.write_text(''.join(l + '\n' for l in lines if int(l.split()[0]) < STOP_AT))
-    result = subprocess.run([recorder, '--frames', str(STOP_AT - 1), '--input', str(before),
-                             '--shot', '%d:%s' % (STOP_AT - 1, tmp_path / 'before.png'), program],
-                            capture_output=True, text=True, timeout=120)
-    assert result.returncode == 0, result.stderr
-    assert differing(live, pictures.read(str(tmp_path / 'before.png'))) > 0
+    # Negative controls: the frame before is another picture (the game and
+    # the face move; the pointer scene stands still), and so is the replay
+    # without the input (the basket or the camera stays where it was); for the
+    # game, also the replay without the session's frame times, as the game
+    # moves by the clock; for the wheel, without the notches toward the user.
+    if which != 'wheel':
+        before = tmp_path / 'before.txt'
+        before.write_text(''.join(l + '\n' for l in lines if int(l.split()[0]) < STOP_AT))
+        result = subprocess.run([recorder, '--frames', str(STOP_AT - 1), '--input', str(before),
+                                 '--shot', '%d:%s' % (STOP_AT - 1, tmp_path / 'before.png'), program],
+                                capture_output=True, text=True, timeout=120)
+        assert result.returncode == 0, result.stderr
+        assert differing(live, pictures.read(str(tmp_path / 'before.png'))) > 0
     no_input = tmp_path / 'times_only.txt'
     no_input.write_text(''.join(l + '\n' for l in lines if l.split()[1] == 'time'))
     assert differing(live, replay(recorder, program, no_input, str(tmp_path), 'no_input.png')) > 100
@@ -115,3 +133,7 @@ def test_a_session_played_replays_to_the_same_pictures(recorder, viewer, catch_g
         no_times = tmp_path / 'no_times.txt'
         no_times.write_text(''.join(l + '\n' for l in lines if l.split()[1] != 'time'))
         assert differing(live, replay(recorder, program, no_times, str(tmp_path), 'no_times.png')) > 20
+    if which == 'wheel':
+        away_only = tmp_path / 'away_only.txt'
+        away_only.write_text(''.join(l + '\n' for l in lines if l.split()[1:3] != ['wheel', '-1']))
+        assert differing(live, replay(recorder, program, away_only, str(tmp_path), 'away_only.png')) > 100
