@@ -121,29 +121,34 @@ void onMouseWheel(int wheel, int direction, int x, int y) {
 
 // Recording a live session's input listens to these from the start; until
 // the scene wires them they only record, so the session runs as it would
-// without the recording, and as its replay does.
+// without the recording, and as its replay does. Without a recording they
+// are registered only once wired.
+namespace {
+bool heard() { return input.wired || !recordingInput(); }
+}  // namespace
+
 void onKeyboardUp(unsigned char key, int, int) {
     recordedKey(key, false, false);
-    if (input.wired) release(key);
+    if (heard()) release(key);
 }
 void onSpecialKey(int key, int, int) {
     recordedKey(key, true, true);
-    if (input.wired) recordKeyDown(SpecialBase + key);
+    if (heard()) recordKeyDown(SpecialBase + key);
 }
 void onSpecialKeyUp(int key, int, int) {
     recordedKey(key, true, false);
-    if (input.wired) release(SpecialBase + key);
+    if (heard()) release(SpecialBase + key);
 }
 void onPointerMove(int x, int y) {
     recordedMove(x, y);
-    if (input.wired) recordPointer(x, y);
+    if (heard()) recordPointer(x, y);
 }
 
 // A window that loses the pointer (and with it, without a window manager, the
 // keyboard) gets no key release: keys still held count as released.
 void onWindowEntry(int state) {
     if (state == PointerLeft) recordedLeave();
-    if (state == PointerLeft && input.wired) input.held.reset();
+    if (state == PointerLeft && heard()) input.held.reset();
 }
 
 namespace {

@@ -181,13 +181,15 @@ void deliver(const ScriptEvent& event) {
 // never back. In the middle of a callback it stays, so what a program reads
 // of the clock between frames (after one frame's swap, in the same callback)
 // is the time of the frame just drawn, as it was live.
-void applyFrameTime() {
+// The time the script gives the next frame, or -1.
+std::int64_t nextFrameTime() {
     std::vector<ScriptEvent>& times = glut.frameTimes;
     std::size_t& next = glut.nextFrameTime;
     while (next < times.size() && times[next].frame < glut.framesDrawn + 1) ++next;
-    if (next < times.size() && times[next].frame == glut.framesDrawn + 1)
-        glut.now = std::max<std::int64_t>(glut.now, times[next].milliseconds);
+    return next < times.size() && times[next].frame == glut.framesDrawn + 1 ? times[next].milliseconds : -1;
 }
+
+void applyFrameTime() { glut.now = std::max<std::int64_t>(glut.now, nextFrameTime()); }
 
 bool scriptEventDue() {
     return glut.nextEvent < glut.script.events.size() &&
@@ -264,7 +266,13 @@ bool pendingWork() { return !glut.windowEvents.empty() || (glut.window.id != 0 &
 void waitForEvents() {
     if (pendingWork()) return;
     if (!glut.timers.empty()) {
-        glut.now = std::max(glut.now, glut.timers.front().due);
+        // A recorded frame came at its time live, whatever drew it there (a
+        // timer, or an expose right after the frame before): the timer that
+        // draws it here comes at that time too, not later.
+        Timer& first = glut.timers.front();
+        const std::int64_t recorded = nextFrameTime();
+        if (recorded >= 0 && recorded < first.due) first.due = std::max(glut.now, recorded);
+        glut.now = std::max(glut.now, first.due);
         return;
     }
     if (scriptEventDue()) return;

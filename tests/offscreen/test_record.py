@@ -42,6 +42,19 @@ def test_startup_and_virtual_clock(recorder, glut_probe):
     ]
 
 
+def test_a_recorded_frame_comes_at_its_time(recorder, glut_probe, tmp_path):
+    """A script's time lines give each frame the time its clock read live,
+    also a frame that came sooner than the timer would bring it (live, an
+    expose right after the frame before): the timer fires at that time, and
+    the clock never goes back."""
+    script = tmp_path / 'times.txt'
+    script.write_text('2 time 5\n3 time 5\n4 time 50\n')
+    result = run(recorder, '--frames', 4, '--input', script, glut_probe, '--', 20)
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result)[3:] == ['0 display 1', '5 timer 1', '5 display 2', '5 timer 2', '5 display 3',
+                                     '50 timer 3', '50 display 4']
+
+
 def test_size_option_wins_over_the_program(recorder, glut_probe, tmp_path):
     shot = tmp_path / 'small.png'
     result = run(recorder, '--frames', 2, '--size', '64x48', '--shot', '2:%s' % shot, glut_probe)
