@@ -10,5 +10,6 @@
 #include <quorvane/shell/axes.h>
 #include <quorvane/shell/camera.h>
 #include <quorvane/shell/frame.h>
+#include <quorvane/shell/kept.h>
 #include <quorvane/shell/keys.h>
 #include <quorvane/shell/viewer.h>

@@ -25,6 +25,11 @@ GOALS = [
     (r"^offscreen/(face|lit_mesh) (time|CPU) per frame", 1.05),
     # 500 frames of the face (ten seconds of scene) as a GIF in a fifth of that.
     (r"^offscreen/GIF of the face", 0.20),
+    # quorvane-live: the save of a one-file scene to its new build's first
+    # frame, in seconds (the ratio column holds the seconds); frames after a
+    # reload against those before it.
+    (r"^live/save to first frame", 1.00),
+    (r"^live/(frame time|CPU per frame) after / before a reload", 1.05),
     # A change to the recorder, timed beside the build before it (--before).
     (r"^offscreen/after / before: ", 1.05),
 ]
@@ -108,11 +113,27 @@ def load_level(folder):
                 "ratio": x["ratio"], "sides": {"after": x["after_s"] * 1e9, "before": x["before_s"] * 1e9}}
             rows["info/offscreen after / before CPU: %s" % name] = {
                 "ratio": x["cpu_ratio"], "sides": {"after": x["after_cpu_s"] * 1e9, "before": x["before_cpu_s"] * 1e9}}
+    path = os.path.join(folder, "live.json")
+    if os.path.exists(path):
+        v = json.load(open(path))
+        rows["live/save to first frame, s (beside the compile alone)"] = {
+            "ratio": v["save_to_first_frame_s"]["median"],
+            "sides": {"project": v["save_to_first_frame_s"]["median"] * 1e9,
+                      "compile": v["compile_alone_s"]["median"] * 1e9}}
+        rows["live/frame time after / before a reload"] = {
+            "ratio": v["frame_ratio"]["median"],
+            "sides": {"after": v["frame_ms"]["after"] * 1e6, "before": v["frame_ms"]["before"] * 1e6}}
+        rows["live/CPU per frame after / before a reload"] = {
+            "ratio": v["cpu_ratio"]["median"],
+            "sides": {"after": v["cpu_ms_per_frame"]["after"] * 1e6, "before": v["cpu_ms_per_frame"]["before"] * 1e6}}
+        rows["info/live ordinary build of the scene / compile alone"] = {
+            "ratio": v["ordinary_build_s"]["median"] / v["compile_alone_s"]["median"],
+            "sides": {"project": v["ordinary_build_s"]["median"] * 1e9, "compile": v["compile_alone_s"]["median"] * 1e9}}
     return rows, context
 
 
 def row_key(row):
-    order = ["math", "draw", "frame", "viewer", "offscreen", "info", "control"]
+    order = ["math", "draw", "frame", "viewer", "offscreen", "live", "info", "control"]
     group = row.split("/", 1)[0]
     return (order.index(group) if group in order else len(order),
             [int(p) if p.isdigit() else p for p in re.split(r"(\d+)", row)])

@@ -5,8 +5,8 @@
 # modules (quorvane, quorvane-checks). cpack -G DEB packs the same files into
 # two Debian packages, one for each install component:
 #   quorvane (component quorvane)   the viewer and the tools (quorvane-record,
-#                                   quorvane-scene-test, quorvane-grade) and the
-#                                   documentation
+#                                   quorvane-scene-test, quorvane-grade,
+#                                   quorvane-live) and the documentation
 #   libquorvane-dev (component dev) the headers, the libraries, the CMake
 #                                   package and the pkg-config modules
 # Whatever is installed without naming a component goes to quorvane
@@ -148,13 +148,15 @@ set(CPACK_DEBIAN_QUORVANE_PACKAGE_SECTION graphics)
 set(CPACK_COMPONENT_QUORVANE_DESCRIPTION "The viewer and its tools: quorvane, the viewer with \
 its bouncing face; quorvane-record, which runs a scene program off-screen and keeps its frames as PNGs \
 and an animated GIF; quorvane-scene-test, which holds a frame to a golden picture; quorvane-grade, which \
-grades a class's scene programs against a reference, each built and run contained; and the documentation.")
+grades a class's scene programs against a reference, each built and run contained; quorvane-live, which \
+rebuilds a scene on every save and swaps it into a window that stays open; and the documentation.")
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl-mesa0")
-# quorvane-grade builds submissions with libquorvane-dev and pkg-config and
-# contains them with bubblewrap; without them it says what is missing (or,
-# without bubblewrap, runs them with the limits but no sandbox).
-set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "bubblewrap, pkg-config")
+# quorvane-live builds scenes, and quorvane-grade submissions, with the headers
+# and the compiler libquorvane-dev brings (quorvane-grade through pkg-config);
+# quorvane-grade contains them with bubblewrap (without it, it runs them with
+# the limits but no sandbox, and says so).
+set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "libquorvane-dev, bubblewrap, pkg-config")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquorvane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)

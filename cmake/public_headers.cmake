@@ -9,7 +9,7 @@ set(quorvane_public_headers
   draw/mesh.h draw/mesh_builders.h draw/text.h
   draw/palette.h draw/points.h draw/solids.h draw/transform.h draw/lights.h draw/random.h
   scene/bouncing_face.h
-  shell/viewer.h shell/axes.h shell/camera.h shell/frame.h shell/keys.h
+  shell/viewer.h shell/axes.h shell/camera.h shell/frame.h shell/keys.h shell/kept.h
 )
 
 set(quorvane_include_dir ${PROJECT_BINARY_DIR}/include)

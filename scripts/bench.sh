@@ -2,17 +2,18 @@
 # Builds the benchmarks at -O2 (RelWithDebInfo, what the run command and a
 # Debian package build use) and at -O3 (Release), runs them, times the running
 # viewer beside a hand-written GLUT program, times quorvane-record beside a
-# minimal off-screen GLUT and its 500-frame GIF of the face, counts
-# instructions under callgrind, and prints one table with both levels side by
-# side; then times the browser's pages beside a hand-written WebGL page of the
-# same geometry in headless Chromium (bench/web_timing.py) and prints their
-# table, and quorvane-grade on a class of thirty beside its floor
-# (bench/grade_timing.py).
+# minimal off-screen GLUT and its 500-frame GIF of the face, times
+# quorvane-live's reloads, counts instructions under callgrind, and prints
+# one table with both levels side by side; then times the browser's pages
+# beside a hand-written WebGL page of the same geometry in headless Chromium
+# (bench/web_timing.py) and prints their table, and quorvane-grade on a
+# class of thirty beside its floor (bench/grade_timing.py).
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
 #   default 0.05), VIEWER_ROUNDS (default 4), VIEWER_SECONDS (default 5),
-#   WEB_ROUNDS (default 3), WEB_SECONDS (default 3), GRADE_JOBS (default 4)
-#   and GRADE_ROUNDS (default 3).
+#   LIVE_ROUNDS (default 8), LIVE_SECONDS (default 3), WEB_ROUNDS (default 3),
+#   WEB_SECONDS (default 3), GRADE_JOBS (default 4) and GRADE_ROUNDS
+#   (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build-bench/results}" && cd "${1:-$root/build-bench/results}" && pwd)
@@ -27,7 +28,7 @@ for level in O2 O3; do
   build="$root/build-bench/$level"
   (cd "$root" && cmake --preset "${preset[$level]}" >/dev/null)
   cmake --build "$build" -j2 --target bench_math bench_draw bench_frame quorvane hand_viewer quorvane_timing_shim \
-    quorvane-record lit_mesh viewer_minimal_glut lit_mesh_minimal_glut >/dev/null
+    quorvane-record lit_mesh viewer_minimal_glut lit_mesh_minimal_glut quorvane-live >/dev/null
   mkdir -p "$out/$level"
   rm -f "$out/$level"/*.json
 done
@@ -50,6 +51,12 @@ for level in O2 O3; do
     "$build/examples/lit_mesh" "$build/bench/viewer_minimal_glut" "$build/bench/lit_mesh_minimal_glut" \
     "$out/$level/offscreen.json" --rounds "${OFFSCREEN_ROUNDS:-7}" >/dev/null
 done
+# quorvane-live at the level the package is built at: the save of a one-file
+# scene to its new build's first frame, beside the compile alone.
+echo "== -O2 quorvane-live: save to first frame, and frames before and after each reload" >&2
+/usr/bin/python3 "$root/bench/live_timing.py" "$root/build-bench/O2/live/quorvane-live" "$root/bench/live_scene.cpp" \
+  "$root/build-bench/O2/include" "$root/build-bench/O2" "$out/O2/live.json" \
+  --rounds "${LIVE_ROUNDS:-8}" --seconds "${LIVE_SECONDS:-3}" >/dev/null
 echo "load after: $(cat /proc/loadavg)" | tee -a "$out/machine.txt"
 
 for level in O2 O3; do

@@ -3,6 +3,8 @@
 #   run.sh [PROGRAM [ARGS...]]           on the display, or a screenshot without one
 #   run.sh --record [PROGRAM [ARGS...]]  three seconds of scene (150 frames) as an animated GIF
 #                                        and numbered PNGs, off-screen through quorvane-record
+#   run.sh --live FILE.cpp [ARGS...]     the scene FILE.cpp builds, rebuilt and swapped in on
+#                                        every save, through quorvane-live (docs/live.md)
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
 # point_lists, keys_and_pace, scoreboard, solar_system, function_plot, catch_game,
 # your_scene) or the path of any scene program; without it, the viewer. Only
@@ -22,12 +24,18 @@ build=$(realpath -m "${QUORVANE_RUN_BUILD:-$root/build}")  # cmake runs from $ro
 record_frames=${RECORD_FRAMES:-150}
 
 record=0
+live=""
 if [ "${1:-}" = "--record" ]; then
   record=1
   shift
+elif [ "${1:-}" = "--live" ]; then
+  [ $# -ge 2 ] || { echo "usage: run.sh --live FILE.cpp [ARGS...]" >&2; exit 2; }
+  [ -f "$2" ] || { echo "run.sh: $2 is not a file" >&2; exit 2; }
+  live=$(realpath "$2")  # a path of its own, never read as an option
+  shift 2
 fi
 program=${1:-quorvane}
-[ $# -eq 0 ] || shift
+[ -n "$live" ] || [ $# -eq 0 ] || shift
 
 "$root/scripts/setup.sh" run
 
@@ -60,8 +68,15 @@ built_program() {  # name
   exit 2
 }
 
-# The program to run: a path as given, or a program of this tree built in build/.
-if [[ "$program" == */* ]]; then
+# The program to run: quorvane-live with the file, a path as given, or a
+# program of this tree built in build/.
+if [ -n "$live" ]; then
+  configure
+  binary=$(built_program quorvane-live)
+  name=live-$(basename "$live" .cpp)
+  tag="$name-$(printf '%s' "$(dirname "$live")" | sha256sum | cut -c1-8)"
+  set -- "$live" "$@"
+elif [[ "$program" == */* ]]; then
   folder=$(cd "$(dirname "$program")" 2>/dev/null && pwd) || folder=/nonexistent
   binary=$folder/$(basename "$program")
   [ -f "$binary" ] && [ -x "$binary" ] || { echo "run.sh: $program is not a program" >&2; exit 2; }

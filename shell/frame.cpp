@@ -80,6 +80,7 @@ void displayFrame() {
     glPopMatrix();
     if (view.axes && !loop.frontAxesDrawn) drawAxes(2);
     if (view.depthTest) glDisable(GL_DEPTH_TEST);
+    if (viewer.host.overlay != nullptr) viewer.host.overlay();
     if (!viewer.screenshots.empty()) {
         platform().saveFrame(viewer.screenshots);
         viewer.screenshots.clear();

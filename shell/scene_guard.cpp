@@ -54,17 +54,25 @@ const std::type_info* currentExceptionType() {
 
 }  // namespace
 
+std::string describeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return typeName(&typeid(e)) + ": " + e.what();
+    } catch (...) {
+        const std::type_info* type = currentExceptionType();
+        return (type != nullptr ? "a value of type " + typeName(type) : std::string("a value")) +
+               ", which is not a std::exception and carries no message";
+    }
+}
+
 void drawGuardedScene(void (*drawScene)(), long frame) {
     std::string thrown;
     try {
         runScene(drawScene);
         return;
-    } catch (const std::exception& e) {
-        thrown = typeName(&typeid(e)) + ": " + e.what();
     } catch (...) {
-        const std::type_info* type = currentExceptionType();
-        thrown = (type != nullptr ? "a value of type " + typeName(type) : std::string("a value")) +
-                 ", which is not a std::exception and carries no message";
+        thrown = describeCurrentException();
     }
     // Ended outside the handler, so the thrown object is released first.
     endWith(frame, thrown);

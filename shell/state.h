@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <quorvane/scene/bouncing_face.h>
+#include <quorvane/shell/viewer.h>
 
 #include "shell/camera_state.h"
 #include "shell/clock_state.h"
@@ -18,6 +19,21 @@
 #include "shell/view_state.h"
 
 namespace quorvane::detail {
+
+// What a program that loads scenes as libraries and swaps them in a window
+// it keeps (quorvane-live) sets; in any other program all stay as they are.
+struct SceneHost {
+    // Set: startViewer hands the scene and its options here and returns 0,
+    // opening no window (options is null for a scene started without).
+    void (*takeScene)(void (*drawScene)(), const ViewerOptions* options) = nullptr;
+    void (*overlay)() = nullptr;  // drawn last in every frame, over the front axes
+    bool depthBuffer = false;     // the window gets a depth buffer whatever the options say
+};
+
+// Why the camera's options make no perspective ("startViewer was given ..."),
+// or "" if they make one: startViewer ends the process with it, a host
+// refuses the build that asked.
+std::string cameraOptionsProblem(const ViewerOptions& options);
 
 struct ViewerState {
     // What lasts as long as the window, whichever scene it shows.
@@ -34,6 +50,8 @@ struct ViewerState {
     // installs its own), and what it asked of the frame being drawn.
     void (*scene)() = drawBouncingFace;
     std::vector<std::string> screenshots;  // saveScreenshot's paths, saved once the frame is complete
+
+    SceneHost host;
 };
 extern ViewerState viewer;
 

@@ -29,7 +29,8 @@ using detail::viewer;
 // Start-up up to the callbacks: the window as options say, then the timer.
 void openWindow(int& argc, char** argv, const ViewerOptions& options) {
     platform().openWindow(&argc, argv,
-                          {options.width, options.height, options.title, options.depthTest, viewer.view.orbit});
+                          {options.width, options.height, options.title, options.depthTest || viewer.host.depthBuffer,
+                           viewer.view.orbit});
     viewer.input.windowOpen = true;
     glClearColor(options.background.r, options.background.g, options.background.b, 0.0f);
     glViewport(0, 0, options.width, options.height);
@@ -51,9 +52,9 @@ std::string number(double value) {
     return text;
 }
 
-// The camera's options as numbers a perspective can be made of, or the
-// process ends with why, before any window opens.
-void checkCamera(const ViewerOptions& o) {
+}  // namespace
+
+std::string detail::cameraOptionsProblem(const ViewerOptions& o) {
     std::string why;
     if (!(o.fieldOfView > 0 && o.fieldOfView < 180)) {
         why = "a fieldOfView of " + number(o.fieldOfView) + " degrees; give ViewerOptions one above 0 and below 180";
@@ -65,12 +66,25 @@ void checkCamera(const ViewerOptions& o) {
               " and farPlane " + number(o.farPlane) +
               ", so the origin the camera looks at would not be drawn; give ViewerOptions a distance between them";
     }
-    if (!why.empty()) refuse(("startViewer was given " + why).c_str());
+    return why.empty() ? why : "startViewer was given " + why;
+}
+
+namespace {
+
+// The camera's options as numbers a perspective can be made of, or the
+// process ends with why, before any window opens.
+void checkCamera(const ViewerOptions& o) {
+    const std::string why = detail::cameraOptionsProblem(o);
+    if (!why.empty()) refuse(why.c_str());
 }
 
 }  // namespace
 
 int startViewer(int argc, char** argv, void (*drawScene)()) {
+    if (viewer.host.takeScene != nullptr) {
+        viewer.host.takeScene(drawScene, nullptr);
+        return 0;
+    }
     if (drawScene == nullptr) {
         refuse("startViewer was given no scene (drawScene is null); "
                "pass the function that draws your scene, as in startViewer(argc, argv, drawMyScene)");
@@ -84,6 +98,10 @@ int startViewer(int argc, char** argv, void (*drawScene)()) {
 int startViewer(int argc, char** argv) { return startViewer(argc, argv, drawBouncingFace); }
 
 int startViewer(int argc, char** argv, void (*drawScene)(), const ViewerOptions& options) {
+    if (viewer.host.takeScene != nullptr) {
+        viewer.host.takeScene(drawScene, &options);
+        return 0;
+    }
     if (drawScene == nullptr) {
         refuse("startViewer was given no scene (drawScene is null); "
                "pass the function that draws your scene, as in startViewer(argc, argv, drawMyScene, options)");

@@ -28,6 +28,7 @@ def pytest_addoption(parser):
     parser.addoption("--pointer-scene", help="e2e_pointer_scene, whose wheel zooms the orbit")
     parser.addoption("--grade", help="quorvane-grade, installed with the library")
     parser.addoption("--stop-shim", help="stop_at_frame.so, which stops a program after a given swap")
+    parser.addoption("--prefix", help="an install of this tree (the consumer tests' ~/.local)")
 
 
 def pytest_configure(config):
@@ -111,3 +112,8 @@ def catch_game(request):
 @pytest.fixture
 def pointer_scene(request):
     return _path(request, "--pointer-scene")
+
+
+@pytest.fixture
+def prefix(request):
+    return _path(request, "--prefix")

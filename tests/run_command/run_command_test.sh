@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The run command with a program, without a display: it builds the example in
-# a build folder of its own, saves its screenshot, and in record mode a GIF and
-# numbered PNGs, and prints their paths. The pictures must be the example's.
+# a build folder of its own, saves its screenshot, in record mode a GIF and
+# numbered PNGs, and in live mode the screenshot of quorvane-live's window,
+# and prints their paths. The pictures must be the example's.
 # Every example runs through it, whatever title its window has; only programs
 # run, never CMake's own targets. Then programs given by path: into a build
 # folder not made yet, two of one name in different folders, names
@@ -42,6 +43,16 @@ gif=$(echo "$out" | sed -n 1p)
 [ "$(compare -metric AE "$QUORVANE_RUN_BUILD/record-your_scene/frame-00001.png" \
      "$QUORVANE_RUN_BUILD/record-your_scene/frame-00150.png" null: 2>&1 || true)" != 0 ] \
   || { echo "FAIL: the recording stands still"; exit 1; }
+
+# Live: quorvane-live on the worked example's file, built by the run command;
+# its screenshot shows the pinwheel.
+{
+scripts/run.sh --live examples/your_scene/scene.cpp
+} >"$printed"
+out=$(cat "$printed")
+echo "$out"
+[[ "$out" == "$QUORVANE_RUN_BUILD/screenshot-live-scene-"????????.png ]] || { echo "FAIL: printed $out"; exit 1; }
+/usr/bin/python3 -B tests/run_command/check_picture.py "$out" 640 480
 
 if scripts/run.sh no_such_program 2>/dev/null; then echo "FAIL: an unknown program ran"; exit 1; fi
 echo "run command: screenshot, recording and unknown program as expected"
