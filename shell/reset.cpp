@@ -10,6 +10,7 @@
 namespace quorvane::detail {
 
 void resetViewer() {
+    if (viewer.inputRecording.file != nullptr) std::fclose(viewer.inputRecording.file);
     viewer = ViewerState{};
     bounce = BounceState{};
     randomGenerator = DefaultRandomState;
