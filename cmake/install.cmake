@@ -5,8 +5,8 @@
 # modules (quorvane, quorvane-checks). cpack -G DEB packs the same files into
 # two Debian packages, one for each install component:
 #   quorvane (component quorvane)   the viewer and the tools (quorvane-record,
-#                                   quorvane-scene-test, quorvane-live) and the
-#                                   documentation
+#                                   quorvane-scene-test, quorvane-grade,
+#                                   quorvane-live) and the documentation
 #   libquorvane-dev (component dev) the headers, the libraries, the CMake
 #                                   package and the pkg-config modules
 # Whatever is installed without naming a component goes to quorvane
@@ -59,14 +59,15 @@ endforeach()
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The acknowledgements the text font's licence asks to go with its data.
 install(FILES draw/font/HERSHEY-LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# quorvane-record and the off-screen GLUT it preloads, and quorvane-scene-test
+# quorvane-record and the off-screen GLUT it preloads, quorvane-scene-test
 # behind the package's quorvane_add_scene_test (Quorvane::record,
-# Quorvane::scene-test).
+# Quorvane::scene-test), and quorvane-grade.
 if(QUORVANE_OFFSCREEN_BUILT)
   set_target_properties(quorvane-record PROPERTIES EXPORT_NAME record)
   set_target_properties(quorvane-scene-test PROPERTIES EXPORT_NAME scene-test)
   install(TARGETS quorvane-record quorvane-scene-test EXPORT QuorvaneTargets
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS quorvane-grade RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(TARGETS quorvane_offscreen_glut LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorvane)
 endif()
 install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE_DIR} COMPONENT dev)
@@ -146,12 +147,16 @@ set(CPACK_DEBIAN_QUORVANE_PACKAGE_NAME quorvane)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SECTION graphics)
 set(CPACK_COMPONENT_QUORVANE_DESCRIPTION "The viewer and its tools: quorvane, the viewer with \
 its bouncing face; quorvane-record, which runs a scene program off-screen and keeps its frames as PNGs \
-and an animated GIF; quorvane-scene-test, which holds a frame to a golden picture; quorvane-live, which \
+and an animated GIF; quorvane-scene-test, which holds a frame to a golden picture; quorvane-grade, which \
+grades a class's scene programs against a reference, each built and run contained; quorvane-live, which \
 rebuilds a scene on every save and swaps it into a window that stays open; and the documentation.")
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_QUORVANE_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl-mesa0")
-# quorvane-live builds scenes: with the headers and the compiler libquorvane-dev brings.
-set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "libquorvane-dev")
+# quorvane-live builds scenes, and quorvane-grade submissions, with the headers
+# and the compiler libquorvane-dev brings (quorvane-grade through pkg-config);
+# quorvane-grade contains them with bubblewrap (without it, it runs them with
+# the limits but no sandbox, and says so).
+set(CPACK_DEBIAN_QUORVANE_PACKAGE_RECOMMENDS "libquorvane-dev, bubblewrap, pkg-config")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquorvane-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)

@@ -17,11 +17,11 @@ import os
 import re
 import sys
 
-GUIDES = ['docs/toolkit.md', 'docs/your-scene.md', 'docs/offscreen.md', 'docs/windows.md', 'docs/live.md',
-          'docs/gallery/README.md',
+GUIDES = ['docs/toolkit.md', 'docs/your-scene.md', 'docs/offscreen.md', 'docs/grading.md', 'docs/windows.md',
+          'docs/live.md', 'docs/gallery/README.md',
           'examples/README.md', 'README.md']
 # Guides whose shell commands must all be quoted from scripts the tests run.
-RUN_GUIDES = ['docs/your-scene.md', 'docs/offscreen.md']
+RUN_GUIDES = ['docs/your-scene.md', 'docs/offscreen.md', 'docs/grading.md']
 # The README's other sections belong to other topics; only its Toolkit section is checked.
 README_SECTION = re.compile(r'^## Toolkit\n.*?(?=^## |\Z)', re.M | re.S)
 

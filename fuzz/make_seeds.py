@@ -213,13 +213,19 @@ SEEDS = {
         "order": b"4 key a\n2 key b\n",
         "cr-only": b"2 key a\r3 key b\r",
         "nul": b"1\x00zzz key a\n",
+        # As the viewer records a live session: each frame's time, the input between.
+        "recorded": b"1 time 8\n2 time 21\n3 time 41\n3 move 300 200\n4 time 62\n4 keydown Left\n"
+                    b"5 time 83\n5 press left 10 10\n5 move 12 10\n6 time 83\n6 release left 12 10\n6 keyup Left\n",
+        "time-back": b"1 time 50\n2 time 40\n",
+        "time-twice": b"3 time 50\n3 time 60\n",
         "wheel": b"2 wheel 3 320 240\n3 wheel -1\n4 wheel -10000 -32768 32767\n",
         "wheel-near-misses": b"2 wheel 0\n3 wheel 10001\n4 wheel 1 5\n5 wheel +2 1 1\n6 wheel 1 1 1 1\n",
     },
     # Command lines, one argument after another, each ended by a zero byte.
     "options": {
         "full": b"\0".join([b"--frames", b"60", b"--size", b"320x240", b"--input", b"in.txt", b"--shot", b"30:a.png",
-                            b"--png", b"frames", b"--gif", b"a.gif", b"--timeout", b"2.5", b"--memory", b"512",
+                            b"--png", b"frames", b"--gif", b"a.gif", b"--timeout", b"2.5", b"--run-timeout", b"9",
+                            b"--memory", b"512",
                             b"--result", b"r.json", b"program", b"--", b"arg"]),
         "inline": b"\0".join([b"--frames=5", b"--timeout=1e10", b"program"]),
         "twice": b"\0".join([b"--gif", b"a", b"--gif", b"b", b"program"]),

@@ -1,7 +1,8 @@
 // The recorder's input script parser on any bytes: it never crashes, and
 // either every event it returns is sound (frames in order, coordinates in
 // X's range, a button or key released only once pressed, wheel steps other
-// than 0 within their range) or its message is
+// than 0 within their range, a frame's time in GLUT's range and never
+// before an earlier frame's) or its message is
 // one line of printable text, bounded, naming the line and column.
 // Layout: the input is the script's text.
 #include <GL/freeglut.h>
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int line = 0;
     std::set<int> buttons;
     std::set<std::pair<bool, int>> keys;
+    long timedFrame = 0;
+    long long lastTime = -1;
     for (const ScriptEvent& e : script.events) {
         if (e.frame < frame || e.line <= line) fuzzFail("events out of order");
         frame = e.frame;
@@ -66,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case EventKind::Key:
             if (keys.count({e.key.special, e.key.code}) != 0) fuzzFail("a key pressed while held");
+            break;
+        case EventKind::Time:
+            if (e.milliseconds < 0 || e.milliseconds > MaxMilliseconds) fuzzFail("a time out of GLUT's range");
+            if (e.frame == timedFrame) fuzzFail("two times for one frame");
+            if (e.milliseconds < lastTime) fuzzFail("a time before an earlier frame's");
+            timedFrame = e.frame;
+            lastTime = e.milliseconds;
             break;
         case EventKind::Wheel:
             if (e.steps == 0 || e.steps < -MaxWheelSteps || e.steps > MaxWheelSteps) fuzzFail("wheel steps out of range");

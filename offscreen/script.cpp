@@ -155,6 +155,8 @@ Script parseScript(const std::string& text) {
     long lastFrame = 1;
     std::set<int> buttonsDown;
     std::set<std::pair<bool, int>> keysDown;
+    long lastTimedFrame = 0;
+    long long lastTime = 0;
     const auto fail = [&](const std::string& message, std::size_t column) {
         script.events.clear();
         script.error = "line " + std::to_string(number) + ": " + message + " (column " + std::to_string(column) + ")";
@@ -190,7 +192,8 @@ Script parseScript(const std::string& text) {
                         w[0].column);
         lastFrame = event.frame;
         if (w.size() < 2)
-            return fail("expected an event after the frame number: key, keydown, keyup, move, press, release or wheel",
+            return fail("expected an event after the frame number: key, keydown, keyup, move, press, release, wheel or "
+                        "time",
                         w[0].column + w[0].text.size());
         const std::string& what = w[1].text;
         std::size_t used = 0;
@@ -274,9 +277,28 @@ Script parseScript(const std::string& text) {
                 event.placed = true;
                 used = 5;
             }
+        } else if (what == "time") {
+            event.kind = EventKind::Time;
+            long ms = 0;
+            if (w.size() < 3 || !parseInt(w[2].text, 0, MaxMilliseconds, ms))
+                return fail("'time' needs the clock's reading in the frame: a whole number of milliseconds from 0 to " +
+                                std::to_string(MaxMilliseconds) +
+                                (w.size() < 3 ? std::string() : ", not " + quoted(w[2].text)),
+                            w.size() < 3 ? w[1].column + what.size() : w[2].column);
+            if (event.frame == lastTimedFrame)
+                return fail("a second time for frame " + std::to_string(event.frame) + ": give each frame one", w[1].column);
+            if (lastTimedFrame > 0 && ms < lastTime)
+                return fail("frame " + std::to_string(event.frame) + "'s time " + std::to_string(ms) + " is before frame " +
+                                std::to_string(lastTimedFrame) + "'s " + std::to_string(lastTime) +
+                                ": the clock never goes back",
+                            w[2].column);
+            lastTimedFrame = event.frame;
+            lastTime = ms;
+            event.milliseconds = ms;
+            used = 3;
         } else {
             return fail("unknown event " + quoted(what) +
-                            ": expected key, keydown, keyup, move, press, release or wheel",
+                            ": expected key, keydown, keyup, move, press, release, wheel or time",
                         w[1].column);
         }
         if (w.size() > used)
@@ -285,6 +307,19 @@ Script parseScript(const std::string& text) {
         script.events.push_back(event);
     }
     return script;
+}
+
+std::string cutAfterFrame(const std::string& text, const Script& script, long frame) {
+    for (const ScriptEvent& event : script.events) {
+        if (event.frame <= frame) continue;
+        std::size_t at = 0;
+        for (int line = 1; line < event.line && at != std::string::npos; ++line) {
+            at = text.find('\n', at);
+            if (at != std::string::npos) ++at;
+        }
+        return text.substr(0, at);
+    }
+    return text;
 }
 
 std::string readScriptText(const std::string& path, long long timeoutMs, std::string& text) {

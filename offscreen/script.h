@@ -9,7 +9,9 @@
 
 namespace quorvane::offscreen {
 
-enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release, Wheel };
+// Time is no input: "k time MS" says that the clock reads MS ms during frame
+// k, as it did in the live session the script was recorded from.
+enum class EventKind { Key, KeyDown, KeyUp, Move, Press, Release, Wheel, Time };
 
 // A key as GLUT reports it: an ASCII code through the keyboard callbacks, or a
 // GLUT_KEY_* code through the special callbacks.
@@ -28,6 +30,7 @@ struct ScriptEvent {
     int x = 0, y = 0; // Move, Press, Release, and Wheel when placed: window pixel, origin top-left
     int steps = 0;    // Wheel: steps away from the user (toward: negative), never 0
     bool placed = false;  // Wheel: given x and y (else where the pointer is)
+    long long milliseconds = 0;  // Time: GLUT's clock during the frame
 };
 
 struct Script {
@@ -37,6 +40,8 @@ struct Script {
 
 // Window pixels as X gives them: 16-bit.
 constexpr int MinCoordinate = -32768, MaxCoordinate = 32767;
+// The latest time a script gives a frame: GLUT's clock is an int of ms.
+constexpr long long MaxMilliseconds = 2147483647;
 // The most wheel steps one line turns.
 constexpr int MaxWheelSteps = 10000;
 // The largest script read.
@@ -45,10 +50,15 @@ constexpr std::size_t MaxScriptBytes = 64u << 20;
 // Reads a whole script from its text. Checks each line's form, that frames
 // never go back, that a button is released only while pressed and pressed
 // only while up, and that a key goes down only while up and up only while
-// down. Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is
+// down, and that a frame has at most one time, never before an earlier
+// frame's. Lines may end in LF or CR LF; a UTF-8 byte-order mark at the start is
 // skipped. A mistake is one line: its line, what was expected, the offending
 // text cut and escaped, and its column.
 Script parseScript(const std::string& text);
+
+// The script's text up to its first event after frame, the rest left out
+// (line numbers stay as they were): what a recording of that many frames needs.
+std::string cutAfterFrame(const std::string& text, const Script& script, long frame);
 
 // The whole text of the script at path, read once: a file, a pipe, a process
 // substitution or a FIFO. Waits at most timeoutMs for a writer that has not

@@ -6,12 +6,14 @@
 # quorvane-live's reloads, counts instructions under callgrind, and prints
 # one table with both levels side by side; then times the browser's pages
 # beside a hand-written WebGL page of the same geometry in headless Chromium
-# (bench/web_timing.py) and prints their table.
+# (bench/web_timing.py) and prints their table, and quorvane-grade on a
+# class of thirty beside its floor (bench/grade_timing.py).
 # Usage: scripts/bench.sh [OUTDIR]   (default build-bench/results)
 #   BENCH_REPETITIONS (default 9), BENCH_MIN_TIME (seconds per repetition,
 #   default 0.05), VIEWER_ROUNDS (default 4), VIEWER_SECONDS (default 5),
-#   LIVE_ROUNDS (default 8), LIVE_SECONDS (default 3), WEB_ROUNDS (default 3)
-#   and WEB_SECONDS (default 3).
+#   LIVE_ROUNDS (default 8), LIVE_SECONDS (default 3), WEB_ROUNDS (default 3),
+#   WEB_SECONDS (default 3), GRADE_JOBS (default 4) and GRADE_ROUNDS
+#   (default 3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build-bench/results}" && cd "${1:-$root/build-bench/results}" && pwd)
@@ -84,4 +86,12 @@ done >"$out/O2-to-O3.txt"
 echo "== the browser's pages beside a hand-written WebGL page, in headless Chromium" >&2
 /usr/bin/python3 "$root/bench/web_timing.py" "$root/build-bench/web/bench" "$out/web.json" \
   --rounds "${WEB_ROUNDS:-3}" --seconds "${WEB_SECONDS:-3}" | tee "$out/web.md"
+
+# quorvane-grade as the package builds it, installed into a prefix of its
+# own, on the class of thirty beside its floor (bench/grade_timing.py).
+echo "== -O2 quorvane-grade on the class of thirty" >&2
+cmake --build "$root/build-bench/O2" -j2 >/dev/null
+cmake --install "$root/build-bench/O2" --prefix "$root/build-bench/O2/prefix" >/dev/null
+/usr/bin/python3 "$root/bench/grade_timing.py" "$root/build-bench/O2/prefix/bin/quorvane-grade" "$out/O2/grade.json" \
+  --jobs "${GRADE_JOBS:-4}" --rounds "${GRADE_ROUNDS:-3}" | tee "$out/O2/grade.txt"
 echo "raw results: $out"

@@ -1,5 +1,6 @@
 #include <quorvane/shell/viewer.h>
 
+#include "shell/input_record.h"
 #include "shell/platform.h"
 #include "shell/state.h"
 
@@ -11,7 +12,7 @@ void beginClockFrame() {
     ClockState& clock = viewer.clock;
     ++clock.frames;
     if (!clock.running) return;
-    const int now = platform().now();
+    const int now = clockNowMs();
     clock.previousMs = clock.started ? clock.currentMs : now;
     if (!clock.started) clock.firstMs = now;
     clock.started = true;
@@ -21,7 +22,7 @@ void beginClockFrame() {
 void startClock() {
     ClockState& clock = viewer.clock;
     clock.running = clock.started = true;
-    clock.firstMs = clock.previousMs = clock.currentMs = platform().now();
+    clock.firstMs = clock.previousMs = clock.currentMs = clockNowMs();
 }
 
 void runClockFromNextFrame() { viewer.clock.running = true; }

@@ -5,6 +5,7 @@
 #include <quorvane/shell/axes.h>
 #include <quorvane/shell/camera.h>
 
+#include "shell/input_record.h"
 #include "shell/platform.h"
 #include "shell/scene_guard.h"
 #include "shell/state.h"
@@ -68,6 +69,7 @@ void displayFrame() {
 
     glClear(view.depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     if (view.depthTest) glEnable(GL_DEPTH_TEST);
+    detail::beginRecordedFrame(viewer.clock.frames + 1);
     detail::beginClockFrame();
     detail::beginInputFrame();
     updateCamera();
@@ -84,6 +86,7 @@ void displayFrame() {
         viewer.screenshots.clear();
     }
     platform().present();
+    detail::endRecordedFrame();
 
     if (merged) {
         const int endMs = platform().now();
@@ -108,6 +111,7 @@ void onTimer(int) {
 // thus never falls more than about a frame behind it, while at ordinary rates
 // every event still draws its own frame.
 void onMouseDrag(int x, int y) {
+    detail::recordedMove(x, y);
     detail::recordDrag(x, y);
     detail::FrameLoopState& loop = viewer.frameLoop;
     const int nowMs = platform().now();
@@ -127,6 +131,7 @@ void onMouseDrag(int x, int y) {
 // press or release changes the drag, as when every motion event drew its frame.
 void onMouseButton(int button, int state, int x, int y) {
     if (viewer.frameLoop.mergedFramePending && button == detail::ButtonLeft) displayFrame();
+    detail::recordedButton(button, state, x, y);
     detail::recordButton(button, state, x, y);
     detail::recordOrbitButton(button, state, x, y);
 }

@@ -6,6 +6,7 @@
 #include <quorvane/shell/viewer.h>
 
 #include "draw/checks.h"
+#include "shell/input_record.h"
 #include "shell/platform.h"
 #include "shell/state.h"
 
@@ -113,25 +114,46 @@ void recordButton(int button, int state, int x, int y) {
 }
 
 void onMouseWheel(int wheel, int direction, int x, int y) {
+    if (wheel == 0) recordedWheel(direction, x, y);  // a second wheel has no name in scripts
     recordPointer(x, y);
     if (wheel == 0) wheelStep(direction);
 }
 
-void onKeyboardUp(unsigned char key, int, int) { release(key); }
-void onSpecialKey(int key, int, int) { recordKeyDown(SpecialBase + key); }
-void onSpecialKeyUp(int key, int, int) { release(SpecialBase + key); }
-void onPointerMove(int x, int y) { recordPointer(x, y); }
+// Recording a live session's input listens to these from the start; until
+// the scene wires them they only record, so the session runs as it would
+// without the recording, and as its replay does. Without a recording they
+// are registered only once wired.
+namespace {
+bool heard() { return input.wired || !recordingInput(); }
+}  // namespace
+
+void onKeyboardUp(unsigned char key, int, int) {
+    recordedKey(key, false, false);
+    if (heard()) release(key);
+}
+void onSpecialKey(int key, int, int) {
+    recordedKey(key, true, true);
+    if (heard()) recordKeyDown(SpecialBase + key);
+}
+void onSpecialKeyUp(int key, int, int) {
+    recordedKey(key, true, false);
+    if (heard()) release(SpecialBase + key);
+}
+void onPointerMove(int x, int y) {
+    recordedMove(x, y);
+    if (heard()) recordPointer(x, y);
+}
 
 // A window that loses the pointer (and with it, without a window manager, the
 // keyboard) gets no key release: keys still held count as released.
 void onWindowEntry(int state) {
-    if (state == PointerLeft) input.held.reset();
+    if (state == PointerLeft) recordedLeave();
+    if (state == PointerLeft && heard()) input.held.reset();
 }
 
-void wireInput() {
-    if (input.wired || !input.windowOpen) return;
-    input.wired = true;
-    input.held.reset();  // keys seen down before now were never seen going up
+namespace {
+
+void listenToTheRest() {
     Callbacks extra;
     extra.keyboardUp = onKeyboardUp;
     extra.special = onSpecialKey;
@@ -140,6 +162,17 @@ void wireInput() {
     extra.entry = onWindowEntry;
     extra.wheel = onMouseWheel;
     platform().listen(extra);
+}
+
+}  // namespace
+
+void listenForRecording() { listenToTheRest(); }
+
+void wireInput() {
+    if (input.wired || !input.windowOpen) return;
+    input.wired = true;
+    input.held.reset();  // keys seen down before now were never seen going up
+    listenToTheRest();
 }
 
 void beginInputFrame() {

@@ -61,6 +61,9 @@ void recordPointer(int x, int y);
 
 // Has the platform send the window's events to the callbacks above, once.
 void wireInput();
+// Has it send them from the start, before the scene wires them, for a recording
+// of the input (shell/input_record.h): they record, and change nothing until wired.
+void listenForRecording();
 // At the start of each frame: what was pressed since the previous one becomes
 // what wasKeyPressed, wasMouseButtonPressed, wasMouseClicked and mouseWheel
 // answer during this one.

@@ -1,5 +1,6 @@
 #include <quorvane/shell/keys.h>
 
+#include "shell/input_record.h"
 #include "shell/state.h"
 
 namespace quorvane {
@@ -7,6 +8,7 @@ namespace quorvane {
 using detail::viewer;
 
 void onKeyboard(unsigned char key, int, int) {
+    detail::recordedKey(key, false, true);
     viewer.keys.lastKey = key;
     detail::recordKeyDown(key);
 }

@@ -11,6 +11,7 @@
 namespace quorvane::detail {
 
 void resetViewer() {
+    if (viewer.inputRecording.file != nullptr) std::fclose(viewer.inputRecording.file);
     viewer = ViewerState{};
     bounce = BounceState{};
     randomGenerator = DefaultRandomState;

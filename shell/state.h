@@ -12,6 +12,7 @@
 #include "shell/camera_state.h"
 #include "shell/clock_state.h"
 #include "shell/frame_state.h"
+#include "shell/input_record.h"
 #include "shell/input_state.h"
 #include "shell/key_state.h"
 #include "shell/overlay_state.h"
@@ -43,6 +44,7 @@ struct ViewerState {
     ClockState clock;          // the frame count and the scene's clock
     FrameLoopState frameLoop;  // the period and the merging of motion frames
     OverlayState overlay;      // what beginOverlay found, for endOverlay
+    InputRecording inputRecording;  // a live session's input written as a script (QUORVANE_RECORD_INPUT)
 
     // The scene each frame draws between the axes (the face until a program
     // installs its own), and what it asked of the frame being drawn.

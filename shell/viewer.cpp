@@ -10,6 +10,7 @@
 #include <quorvane/scene/bouncing_face.h>
 #include <quorvane/shell/camera.h>
 
+#include "shell/input_record.h"
 #include "shell/platform.h"
 #include "shell/state.h"
 
@@ -41,6 +42,8 @@ void openWindow(int& argc, char** argv, const ViewerOptions& options) {
     callbacks.motion = onMouseDrag;
     callbacks.keyboard = onKeyboard;
     platform().listen(callbacks);
+    detail::startInputRecording(argc > 0 ? argv[0] : nullptr);
+    if (detail::recordingInput()) detail::listenForRecording();
 }
 
 std::string number(double value) {

@@ -24,6 +24,9 @@ def pytest_addoption(parser):
     parser.addoption("--glut-probe", help="glut_probe, which logs every GLUT callback")
     parser.addoption("--scene-probe", help="scene_probe, a viewer program for the recorder's tests")
     parser.addoption("--lit-mesh", help="the lit_mesh example")
+    parser.addoption("--catch-game", help="the catch_game example")
+    parser.addoption("--pointer-scene", help="e2e_pointer_scene, whose wheel zooms the orbit")
+    parser.addoption("--grade", help="quorvane-grade, installed with the library")
     parser.addoption("--stop-shim", help="stop_at_frame.so, which stops a program after a given swap")
     parser.addoption("--prefix", help="an install of this tree (the consumer tests' ~/.local)")
 
@@ -99,6 +102,16 @@ def stop_shim(request):
 @pytest.fixture
 def lit_mesh(request):
     return _path(request, "--lit-mesh")
+
+
+@pytest.fixture
+def catch_game(request):
+    return _path(request, "--catch-game")
+
+
+@pytest.fixture
+def pointer_scene(request):
+    return _path(request, "--pointer-scene")
 
 
 @pytest.fixture

@@ -175,6 +175,8 @@ void readRecording() {
     if (inputFd >= 0) {
         glut.script = parseScript(inputText());
         if (!glut.script.error.empty()) problem("input script: " + glut.script.error);
+        for (const ScriptEvent& event : glut.script.events)
+            if (event.kind == EventKind::Time) glut.frameTimes.push_back(event);
     }
     rlimit memory{};
     if (getrlimit(RLIMIT_DATA, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY)

@@ -171,8 +171,25 @@ void deliver(const ScriptEvent& event) {
     case EventKind::Press: deliverButton(event, true); break;
     case EventKind::Release: deliverButton(event, false); break;
     case EventKind::Wheel: deliverWheel(event); break;
+    case EventKind::Time: break;  // the clock's, not input (applyFrameTime)
     }
 }
+
+// A script recorded from a live session gives each frame the time its clock
+// read then: before anything that may draw the next frame (a pass, a timer,
+// the display work, an event), the clock moves on to that frame's time,
+// never back. In the middle of a callback it stays, so what a program reads
+// of the clock between frames (after one frame's swap, in the same callback)
+// is the time of the frame just drawn, as it was live.
+// The time the script gives the next frame, or -1.
+std::int64_t nextFrameTime() {
+    std::vector<ScriptEvent>& times = glut.frameTimes;
+    std::size_t& next = glut.nextFrameTime;
+    while (next < times.size() && times[next].frame < glut.framesDrawn + 1) ++next;
+    return next < times.size() && times[next].frame == glut.framesDrawn + 1 ? times[next].milliseconds : -1;
+}
+
+void applyFrameTime() { glut.now = std::max<std::int64_t>(glut.now, nextFrameTime()); }
 
 bool scriptEventDue() {
     return glut.nextEvent < glut.script.events.size() &&
@@ -183,7 +200,10 @@ bool scriptEventDue() {
 // itself (a drag's motion callback does); that frame counts, and the events of
 // the frame after it are then due as well.
 void deliverScriptEvents() {
-    while (glut.window.id != 0 && scriptEventDue()) deliver(glut.script.events[glut.nextEvent++]);
+    while (glut.window.id != 0 && scriptEventDue()) {
+        applyFrameTime();
+        deliver(glut.script.events[glut.nextEvent++]);
+    }
 }
 
 // --- timers and work -----------------------------------------------------------
@@ -195,6 +215,7 @@ void fireDueTimers() {
     while (!glut.timers.empty() && glut.timers.front().due <= now) {
         const Timer timer = glut.timers.front();
         glut.timers.erase(glut.timers.begin());
+        applyFrameTime();
         timer.callback(timer.value);
     }
 }
@@ -230,6 +251,7 @@ void processWork() {
     }
     if (((work & DisplayWork) || (w.work & DisplayWork)) && w.visible) {
         w.work &= ~DisplayWork;
+        applyFrameTime();
         w.callbacks.display();
         // A single-buffered window shows what the display callback drew.
         if (glut.window.id != 0 && !(glut.displayMode & GLUT_DOUBLE)) frameShown();
@@ -244,7 +266,13 @@ bool pendingWork() { return !glut.windowEvents.empty() || (glut.window.id != 0 &
 void waitForEvents() {
     if (pendingWork()) return;
     if (!glut.timers.empty()) {
-        glut.now = std::max(glut.now, glut.timers.front().due);
+        // A recorded frame came at its time live, whatever drew it there (a
+        // timer, or an expose right after the frame before): the timer that
+        // draws it here comes at that time too, not later.
+        Timer& first = glut.timers.front();
+        const std::int64_t recorded = nextFrameTime();
+        if (recorded >= 0 && recorded < first.due) first.due = std::max(glut.now, recorded);
+        glut.now = std::max(glut.now, first.due);
         return;
     }
     if (scriptEventDue()) return;
@@ -261,6 +289,7 @@ bool pass() {
     const std::int64_t timeBefore = glut.now;
     const std::size_t eventsBefore = glut.nextEvent;
     const bool hadWork = pendingWork();
+    applyFrameTime();
     deliverWindowEvents();
     deliverScriptEvents();
     fireDueTimers();

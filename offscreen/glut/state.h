@@ -92,6 +92,10 @@ struct Glut {
 
     Script script;
     std::size_t nextEvent = 0;
+    // The script's frame times ("k time MS"), in frame order, and the next
+    // one not yet reached.
+    std::vector<ScriptEvent> frameTimes;
+    std::size_t nextFrameTime = 0;
     Pointer pointer;
 
     std::int64_t framesDrawn = 0;

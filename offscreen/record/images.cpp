@@ -69,4 +69,37 @@ bool writePng(const ImageView& image, std::FILE* file, std::string& why) {
     return true;
 }
 
+bool savePng(const Image& image, const std::string& path, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "wbe");
+    if (file == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool ok = writePng(image, file, why);
+    if (std::fclose(file) != 0 && ok) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return ok;
+}
+
+bool readPng(const std::string& path, Image& image, std::string& why) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        why = png.message;
+        return false;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
+        why = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace quorvane::record

@@ -31,5 +31,9 @@ ImageView fromReadBack(const std::uint8_t* rgb, int width, int height);
 // Writes image as a PNG to an open file; false (with errno's reason in why) on failure.
 bool writePng(const ImageView& image, std::FILE* file, std::string& why);
 bool writePng(const Image& image, std::FILE* file, std::string& why);
+// Writes image as the PNG file at path (replacing it); false with the reason in why.
+bool savePng(const Image& image, const std::string& path, std::string& why);
+// Reads a PNG file of any kind as 8-bit RGB (alpha dropped); false with libpng's reason in why.
+bool readPng(const std::string& path, Image& image, std::string& why);
 
 }  // namespace quorvane::record

@@ -326,7 +326,13 @@ Outcome runRecording(const Options& options) {
     const bool wakeForRecords = pixelFrames == "all";
     using Clock = std::chrono::steady_clock;
     const auto limit = std::chrono::milliseconds(timeoutMs);
-    Clock::time_point deadline = Clock::now() + limit;
+    // --run-timeout: the whole run's end, which no record moves.
+    const Clock::time_point runEnd =
+        options.runTimeoutSeconds > 0
+            ? Clock::now() + std::chrono::milliseconds(static_cast<long long>(options.runTimeoutSeconds * 1000))
+            : Clock::time_point::max();
+    const auto nextDeadline = [&] { return std::min(Clock::now() + limit, runEnd); };
+    Clock::time_point deadline = nextDeadline();
     Channel reader;
     std::string failure, malformed;
     bool timedOut = false;
@@ -350,7 +356,7 @@ Outcome runRecording(const Options& options) {
             bool closed = false;
             while (malformed.empty() && reader.read(run.channel, malformed, closed)) {
                 malformed = take(run, reader, outputs, failure);
-                deadline = Clock::now() + limit;
+                deadline = nextDeadline();
             }
             if (closed) {
                 close(run.channel);
@@ -395,10 +401,13 @@ Outcome runRecording(const Options& options) {
     // A program that drew every frame and then hung is stopped, its frames kept.
     if (timedOut && !run.done) {
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", options.timeoutSeconds);
+        const bool wholeRun = runEnd <= Clock::now();
+        std::snprintf(seconds, sizeof seconds, "%g", wholeRun ? options.runTimeoutSeconds : options.timeoutSeconds);
         return failed("timed_out",
-                      name + ": " + next + " did not finish within " + seconds +
-                          " s (--timeout): the scene never returned, so the program was stopped",
+                      name + ": " + next + " did not finish within " +
+                          (wholeRun ? std::string("the run's ") + seconds + " s (--run-timeout)"
+                                    : std::string(seconds) + " s (--timeout): the scene never returned") +
+                          ", so the program was stopped",
                       1, run.frames + 1);
     }
     if (!run.problem.empty()) return failed("failed", name + ": " + run.problem, 1, run.frames + 1);
@@ -497,6 +506,7 @@ int main(int argc, char** argv) {
                    "  --png DIR       every frame as DIR/frame-00001.png ...\n"
                    "  --gif FILE      every frame as an animated GIF, each shown for its frame period\n"
                    "  --timeout S     the longest one frame may take, in seconds (default 60)\n"
+                   "  --run-timeout S the longest the whole run may take, in seconds (default: no limit)\n"
                    "  --memory MiB    the most memory the program may allocate (default: no limit)\n"
                    "  --result FILE   how the run ended, as JSON, whatever happened\n"
                    "Prints the files written. Nothing is written unless the whole recording succeeds.\n",

@@ -45,7 +45,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             inlineValue = true;
         }
         const bool known = arg == "--frames" || arg == "--size" || arg == "--input" || arg == "--shot" ||
-                           arg == "--png" || arg == "--gif" || arg == "--timeout" || arg == "--memory" ||
+                           arg == "--png" || arg == "--gif" || arg == "--timeout" || arg == "--run-timeout" || arg == "--memory" ||
                            arg == "--result";
         if (!known) {
             error = "unknown option " + quoted(arg);
@@ -100,16 +100,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.gif = value;
         } else if (arg == "--result") {
             options.result = value;
-        } else if (arg == "--timeout") {
+        } else if (arg == "--timeout" || arg == "--run-timeout") {
             char* end = nullptr;
             errno = 0;
             const double seconds = std::strtod(value.c_str(), &end);
             if (errno != 0 || end != value.c_str() + value.size() || !(seconds >= 0.001) ||
                 !(seconds <= MaxTimeoutSeconds)) {
-                error = "--timeout needs a number of seconds from 0.001 to 86400 (a day), not " + quoted(value);
+                error = arg + " needs a number of seconds from 0.001 to 86400 (a day), not " + quoted(value);
                 return false;
             }
-            options.timeoutSeconds = seconds;
+            (arg == "--timeout" ? options.timeoutSeconds : options.runTimeoutSeconds) = seconds;
         } else if (arg == "--memory") {
             std::int64_t mib = 0;
             if (!wholeNumber(value, 1, MaxMemoryMiB, mib)) {

@@ -20,6 +20,7 @@ struct Options {
     std::string pngDir;
     std::string gif;
     double timeoutSeconds = 60;
+    double runTimeoutSeconds = 0;  // the whole run's limit, 0: none
     long long memoryMiB = 0;  // 0: no limit
     std::string result;       // where the outcome goes as JSON, or empty
     std::string program;
@@ -29,7 +30,8 @@ struct Options {
 
 constexpr const char* Usage =
     "usage: quorvane-record [--frames N] [--size WxH] [--input FILE] [--shot K:FILE]... [--png DIR]\n"
-    "                       [--gif FILE] [--timeout S] [--memory MiB] [--result FILE] PROGRAM [-- ARGS...]\n";
+    "                       [--gif FILE] [--timeout S] [--run-timeout S] [--memory MiB] [--result FILE]\n"
+    "                       PROGRAM [-- ARGS...]\n";
 
 // The ranges the options take.
 constexpr long long MaxFrames = 100000000;

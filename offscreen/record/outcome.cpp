@@ -46,8 +46,24 @@ std::size_t utf8Length(const std::string& text, std::size_t i) {
     return n;
 }
 
-// A JSON string: UTF-8 kept, control characters escaped, and a byte that is
-// no UTF-8 (a path may hold any) given as U+FFFD, so the file always parses.
+}  // namespace
+
+std::string utf8(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const std::size_t n = utf8Length(text, i)) {
+            out.append(text, i, n);
+            i += n - 1;
+        } else {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+        }
+    }
+    return out;
+}
+
 std::string json(const std::string& text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -70,8 +86,6 @@ std::string json(const std::string& text) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 Outcome failed(const std::string& kind, const std::string& message, int status, std::int64_t frame) {
     Outcome o;

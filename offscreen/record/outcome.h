@@ -32,6 +32,12 @@ struct Outcome {
 
 Outcome failed(const std::string& kind, const std::string& message, int status, std::int64_t frame = -1);
 
+// A JSON string: UTF-8 kept, control characters escaped, and a byte that is
+// no UTF-8 (a path may hold any) given as U+FFFD, so the file always parses.
+std::string json(const std::string& text);
+// The text with every byte that is no UTF-8 given as U+FFFD.
+std::string utf8(const std::string& text);
+
 // The outcome as one line of JSON.
 std::string resultJson(const Outcome& outcome);
 

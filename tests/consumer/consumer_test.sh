@@ -10,10 +10,13 @@
 #   consumer_test.sh checks            SOURCE BUILD WORK   a scene with a mistake against it: Debug
 #                                                          builds report it, others do not
 #   consumer_test.sh fetchcontent      SOURCE BUILD WORK   FetchContent of SOURCE, built
-#   consumer_test.sh add_subdirectory  SOURCE BUILD WORK   SOURCE as a subfolder, built
-#   consumer_test.sh scene_tests       SOURCE BUILD WORK   two quorvane_add_scene_test tests against
-#                                                          the install: they pass, a wrong golden
-#                                                          picture fails, QUORVANE_UPDATE_GOLDEN=1 mends it
+#   consumer_test.sh add_subdirectory  SOURCE BUILD WORK   SOURCE as a subfolder, built, with a scene
+#                                                          test (the recorder built for it)
+#   consumer_test.sh scene_tests       SOURCE BUILD WORK   three quorvane_add_scene_test tests against
+#                                                          the install: they pass, a tolerant one
+#                                                          forgives a lighter golden picture where an
+#                                                          exact one does not, a wrong golden picture
+#                                                          fails, QUORVANE_UPDATE_GOLDEN=1 mends it
 # Each program's screenshot must show its own scene and the axes
 # (examples/check_examples.py consumer, which also rejects wrong pictures).
 set -euo pipefail
@@ -159,18 +162,36 @@ add_subdirectory)
     exit 1
   fi
   check_screenshot build/my_scene
+  # The recorder and the scene tests come along, built for the scene test.
+  cp -r "$here/scene_tests/golden" .
+  (cd build && ctest --output-on-failure)
+  test -x build/quorvane/offscreen/quorvane-record
   ;;
 scene_tests)
   new_repository scene_tests "$here/scene_tests/CMakeLists.txt"
   cp -r "$here/scene_tests/golden" "$here/scene_tests/drag.txt" .
-  # The guide's first run writes the golden pictures; here they come from
-  # this tree, and must be what the first run writes.
-  mv golden golden.kept && mkdir golden
+  # The guide's first run writes the golden pictures, and their folder; here
+  # they come from this tree, and must be what the first run writes.
+  mv golden golden.kept
   cmake -S . -B build -DCMAKE_PREFIX_PATH="$HOME/.local"
   cmake --build build
   (cd build && QUORVANE_UPDATE_GOLDEN=1 ctest)
-  cmp golden/starts.png golden.kept/starts.png && cmp golden/turned.png golden.kept/turned.png
+  for picture in starts turned early; do cmp golden/$picture.png golden.kept/$picture.png; done
   (cd build && ctest --output-on-failure)
+  # A golden picture a shade lighter (2 of 255): the test with the grader's
+  # tolerance passes, the exact one fails and says how the frame differs.
+  shade() {  # picture, steps
+    /usr/bin/python3 -c 'import sys; from PIL import Image; p = Image.open(sys.argv[1]).convert("RGB"); p.point(lambda v: min(255, v + int(sys.argv[2]))).save(sys.argv[1])' "$1" "$2"
+  }
+  shade golden/early.png 2
+  shade golden/starts.png 2
+  (cd build && ctest -R my_scene_dragging --output-on-failure)
+  if (cd build && ctest -R my_scene_starts --output-on-failure) >ctest.log 2>&1; then
+    echo "FAIL: the exact scene test passed against a lighter golden picture" >&2
+    exit 1
+  fi
+  grep -q "pixels differ beyond the tolerance 0,0,0" ctest.log
+  cp golden.kept/early.png golden.kept/starts.png golden/
   # A golden picture that is wrong: the test fails and shows what it drew.
   cp golden/starts.png golden/turned.png
   if (cd build && ctest --output-on-failure) >ctest.log 2>&1; then

@@ -74,6 +74,7 @@ if ldd /usr/bin/quorvane /usr/bin/quorvane-record $(dpkg -L quorvane | grep 'lib
   fail "a library the programs need is missing"
 fi
 
+test -x /usr/bin/quorvane-grade && quorvane-grade --help | grep -q '^usage: quorvane-grade'
 echo "== the viewer recorded off-screen, with only what the packages pull in"
 quorvane-record --frames 30 --shot 30:/tmp/deb-frame.png quorvane
 test -s /tmp/deb-frame.png

@@ -284,6 +284,7 @@ BAD_OPTIONS = [
     (['--timeout', '1e10'], "--timeout needs a number of seconds from 0.001 to 86400 (a day), not '1e10'"),
     (['--timeout', 'nan'], "not 'nan'"),
     (['--timeout', '0'], "not '0'"),
+    (['--run-timeout', '0'], "--run-timeout needs a number of seconds from 0.001 to 86400 (a day), not '0'"),
     (['--frames', '99999999999999999999'], "--frames needs a whole number of frames, 1 or more (at most 100000000)"),
     (['--frames', '100000001'], 'at most 100000000'),
     (['--memory', '0'], "--memory needs a whole number of MiB from 1 to 1048576, not '0'"),

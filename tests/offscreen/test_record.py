@@ -2,10 +2,12 @@
 scripted input, byte-identical recordings, the GIF's timing, and every way a
 recording can go wrong (a clear message, a non-zero status, nothing written)."""
 
+import json
 import os
 import struct
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -38,6 +40,19 @@ def test_startup_and_virtual_clock(recorder, glut_probe):
         '41 timer 3', '41 display 4',
         '61 timer 4', '61 display 5',
     ]
+
+
+def test_a_recorded_frame_comes_at_its_time(recorder, glut_probe, tmp_path):
+    """A script's time lines give each frame the time its clock read live,
+    also a frame that came sooner than the timer would bring it (live, an
+    expose right after the frame before): the timer fires at that time, and
+    the clock never goes back."""
+    script = tmp_path / 'times.txt'
+    script.write_text('2 time 5\n3 time 5\n4 time 50\n')
+    result = run(recorder, '--frames', 4, '--input', script, glut_probe, '--', 20)
+    assert result.returncode == 0, result.stderr
+    assert probe_log(result)[3:] == ['0 display 1', '5 timer 1', '5 display 2', '5 timer 2', '5 display 3',
+                                     '50 timer 3', '50 display 4']
 
 
 def test_size_option_wins_over_the_program(recorder, glut_probe, tmp_path):
@@ -278,7 +293,7 @@ def test_gif_delays_carry_the_period(recorder, glut_probe, tmp_path, period):
 # --- what goes wrong ------------------------------------------------------------------
 
 BAD_SCRIPTS = [
-    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press, release or wheel"),
+    ('5 jump', "line 1: unknown event 'jump': expected key, keydown, keyup, move, press, release, wheel or time"),
     ('5 wheel 0', "line 1: 'wheel' needs its steps: a whole number from -10000 to 10000 other than 0, away from "
                   "you positive; then x and y, or neither, not '0'"),
     ('5 wheel 10001', "line 1: 'wheel' needs its steps: a whole number from -10000 to 10000 other than 0"),
@@ -300,6 +315,11 @@ BAD_SCRIPTS = [
     ('2 keyup a', 'line 1: keyup a, but a is not down (keydown first)'),
     ('2 key a extra', "line 1: unexpected 'extra' after the event (a comment starts with #)"),
     ('200 key a', 'line 1: frame 200 is beyond --frames 100'),
+    ('3 time', "line 1: 'time' needs the clock's reading in the frame: a whole number of milliseconds from 0 to"),
+    ('3 time 2147483648', "line 1: 'time' needs the clock's reading in the frame: a whole number of milliseconds "
+                          "from 0 to 2147483647, not '2147483648'"),
+    ('3 time 50\n3 time 60', 'line 2: a second time for frame 3: give each frame one'),
+    ('3 time 50\n4 time 40', "line 2: frame 4's time 40 is before frame 3's 50: the clock never goes back"),
 ]
 
 
@@ -397,6 +417,22 @@ def test_timeout_is_for_each_frame(recorder, scene_probe, tmp_path, keep):
     assert result.returncode == 0, result.stderr
     if keep:
         assert sorted(os.listdir(tmp_path / 'frames')) == ['frame-%05d.png' % k for k in range(1, 7)]
+
+
+def test_run_timeout_is_for_the_whole_run(recorder, scene_probe, tmp_path):
+    """Frames of 300 ms each, none over --timeout, but together past
+    --run-timeout 1: stopped in the frame the second ran out in, timed_out."""
+    result_file = tmp_path / 'result.json'
+    started = time.monotonic()
+    result = run(recorder, '--frames', 20, '--timeout', 5, '--run-timeout', 1, '--result', result_file, scene_probe,
+                 '--', 'slow', 300)
+    assert time.monotonic() - started < 4
+    assert result.returncode == 1
+    assert "did not finish within the run's 1 s (--run-timeout)" in result.stderr, result.stderr
+    outcome = json.loads(result_file.read_text())
+    assert outcome['outcome'] == 'timed_out'
+    assert 1 <= outcome['frame'] <= 5, outcome
+    assert '%d did not finish' % outcome['frame'] in result.stderr
 
 
 def test_modifiers_outside_an_input_callback(recorder, glut_probe):

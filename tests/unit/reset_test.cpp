@@ -20,7 +20,10 @@ using namespace quorvane;
 
 namespace {
 
-std::string scratch(const char* name) { return ::testing::TempDir() + "quorvane_reset_" + name + ".png"; }
+// Named for this process: the same tests may run at once (under valgrind beside the plain run).
+std::string scratch(const char* name) {
+    return ::testing::TempDir() + "quorvane_reset_" + std::to_string(getpid()) + "_" + name + ".png";
+}
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // What the probe's scene read, frame after frame.

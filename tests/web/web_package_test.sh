@@ -8,6 +8,8 @@
 #                                                 for a Release and a Debug build
 #   web_package_test.sh fetchcontent SOURCE WORK  the same project's FetchContent form, of SOURCE
 #   web_package_test.sh web_sh       SOURCE WORK  scripts/web.sh --project on the project
+#   web_package_test.sh scene_tests  SOURCE WORK  a project with scene tests configures and builds for
+#                                                 the browser, its scene tests left out
 # Each page's canvas must show the scene and the axes (examples/check_examples.py
 # PAGE consumer --page, which also rejects wrong pictures).
 set -euo pipefail
@@ -96,8 +98,17 @@ web_sh)
   fi
   echo "$out" | grep -q "quorvane_web_page(TARGET)" || { echo "FAILED: web.sh said: $out" >&2; exit 1; }
   ;;
+scene_tests)
+  new_repository scene_tests "$here/scene_tests/CMakeLists.txt"
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build-web -DCMAKE_FIND_ROOT_PATH="$HOME/.local/quorvane-web" -DCMAKE_BUILD_TYPE=Release
+  cmake --build build-web
+  test -s build-web/my_scene.wasm
+  # quorvane_add_scene_test is there and adds nothing: scene tests run on the desktop.
+  (cd build-web && ctest -N) | grep -q "Total Tests: 0"
+  ;;
 *)
-  echo "usage: web_package_test.sh install|find_package|fetchcontent|web_sh SOURCE WORK" >&2
+  echo "usage: web_package_test.sh install|find_package|fetchcontent|web_sh|scene_tests SOURCE WORK" >&2
   exit 2
   ;;
 esac
