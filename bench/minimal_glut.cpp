@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -84,9 +85,22 @@ void glutTimerFunc(unsigned int, void (*callback)(int), int value) {
     timer = callback;
     timerValue = value;
 }
+// With MINIMAL_GLUT_SHOT set, the last frame is written there as a binary
+// PPM, so that a benchmark can show both sides drew the same picture.
 void glutSwapBuffers() {
     glFinish();
-    if (++frames >= framesWanted) std::exit(0);
+    if (++frames < framesWanted) return;
+    if (const char* shot = std::getenv("MINIMAL_GLUT_SHOT")) {
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        if (std::FILE* f = std::fopen(shot, "wb")) {
+            std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+            for (int y = height - 1; y >= 0; --y) std::fwrite(&rgb[static_cast<std::size_t>(y) * width * 3], 1, width * 3, f);
+            std::fclose(f);
+        }
+    }
+    std::exit(0);
 }
 int glutGet(GLenum) { return 0; }
 void glutMainLoop() {

@@ -32,6 +32,9 @@ GOALS = [
     (r"^live/(frame time|CPU per frame) after / before a reload", 1.05),
     # A change to the recorder, timed beside the build before it (--before).
     (r"^offscreen/after / before: ", 1.05),
+    # A model drawn from its vertex buffer, against the same buffer drawn by hand.
+    (r"^offscreen/retained mesh", 1.10),
+    (r"^load/loadModel", 1.20),
 ]
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -113,6 +116,21 @@ def load_level(folder):
                 "ratio": x["ratio"], "sides": {"after": x["after_s"] * 1e9, "before": x["before_s"] * 1e9}}
             rows["info/offscreen after / before CPU: %s" % name] = {
                 "ratio": x["cpu_ratio"], "sides": {"after": x["after_cpu_s"] * 1e9, "before": x["before_cpu_s"] * 1e9}}
+    path = os.path.join(folder, "retained.json")
+    if os.path.exists(path):
+        r = json.load(open(path))
+        for key, x in r.items():
+            if not isinstance(x, dict) or "triangles" not in x or key == "load":
+                continue
+            for what, ratio, ours, theirs in (("time", "ratio", "project_s_per_frame", "reference_s_per_frame"),
+                                              ("CPU", "cpu_ratio", "project_cpu_s_per_frame",
+                                               "reference_cpu_s_per_frame")):
+                rows["offscreen/retained mesh %d triangles %s per frame" % (x["triangles"], what)] = {
+                    "ratio": x[ratio], "sides": {"project": x[ours] * 1e9, "hand": x[theirs] * 1e9}}
+        if "load" in r:
+            x = r["load"]
+            rows["load/loadModel %d-triangle OBJ and its upload" % x["triangles"]] = {
+                "ratio": x["ratio"], "sides": {"project": x["project_s"] * 1e9, "tinyobjloader": x["reference_s"] * 1e9}}
     path = os.path.join(folder, "live.json")
     if os.path.exists(path):
         v = json.load(open(path))
@@ -133,7 +151,7 @@ def load_level(folder):
 
 
 def row_key(row):
-    order = ["math", "draw", "frame", "viewer", "offscreen", "live", "info", "control"]
+    order = ["math", "draw", "frame", "viewer", "offscreen", "load", "live", "info", "control"]
     group = row.split("/", 1)[0]
     return (order.index(group) if group in order else len(order),
             [int(p) if p.isdigit() else p for p in re.split(r"(\d+)", row)])

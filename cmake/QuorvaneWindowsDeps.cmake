@@ -1,12 +1,13 @@
-# The static freeglut, libpng and zlib that scripts/windows.sh builds for
+# The static freeglut, libpng, libjpeg and zlib that scripts/windows.sh builds for
 # Windows and ships in the zip's lib/, as the targets the viewer links:
-# GLUT::GLUT, PNG::PNG and ZLIB::ZLIB. Used by the Windows build of this tree
+# GLUT::GLUT, PNG::PNG, JPEG::JPEG and ZLIB::ZLIB. Used by the Windows build of this tree
 # and by the zip's CMake package, so a scene program links exactly these,
 # whatever other copies the compiler's folders hold (a target already defined,
 # by an earlier find_package of the caller's, is left as it is).
 #   quorvane_windows_dependencies(PREFIX)   PREFIX holds include/ and lib/
 function(quorvane_windows_dependencies prefix)
-  foreach(file lib/libz.a lib/libpng16.a lib/libglut.a include/GL/freeglut.h include/png.h)
+  foreach(file lib/libz.a lib/libpng16.a lib/libjpeg.a lib/libglut.a include/GL/freeglut.h include/png.h
+               include/jpeglib.h)
     if(NOT EXISTS ${prefix}/${file})
       message(FATAL_ERROR "${prefix}/${file} is missing: the Windows libraries come from scripts/windows.sh")
     endif()
@@ -21,6 +22,11 @@ function(quorvane_windows_dependencies prefix)
     set_target_properties(PNG::PNG PROPERTIES
       IMPORTED_LOCATION ${prefix}/lib/libpng16.a INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include
       INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+  endif()
+  if(NOT TARGET JPEG::JPEG)
+    add_library(JPEG::JPEG STATIC IMPORTED)
+    set_target_properties(JPEG::JPEG PROPERTIES
+      IMPORTED_LOCATION ${prefix}/lib/libjpeg.a INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include)
   endif()
   if(NOT TARGET GLUT::GLUT)
     add_library(GLUT::GLUT STATIC IMPORTED)
@@ -38,4 +44,6 @@ function(quorvane_windows_dependencies prefix)
   set(GLUT_INCLUDE_DIR ${prefix}/include PARENT_SCOPE)
   set(PNG_FOUND TRUE PARENT_SCOPE)
   set(PNG_INCLUDE_DIRS ${prefix}/include PARENT_SCOPE)
+  set(JPEG_FOUND TRUE PARENT_SCOPE)
+  set(JPEG_INCLUDE_DIRS ${prefix}/include PARENT_SCOPE)
 endfunction()

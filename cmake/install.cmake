@@ -76,7 +76,7 @@ install(EXPORT QuorvaneTargets NAMESPACE Quorvane:: DESTINATION ${QUORVANE_CMAKE
 # makes targets of them (scripts/windows.sh builds them).
 if(QUORVANE_WINDOWS_DEPS)
   install(FILES ${QUORVANE_WINDOWS_DEPS}/lib/libglut.a ${QUORVANE_WINDOWS_DEPS}/lib/libpng16.a
-                ${QUORVANE_WINDOWS_DEPS}/lib/libz.a DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+                ${QUORVANE_WINDOWS_DEPS}/lib/libjpeg.a ${QUORVANE_WINDOWS_DEPS}/lib/libz.a DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
   install(DIRECTORY ${QUORVANE_WINDOWS_DEPS}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
           COMPONENT dev PATTERN libpng16 EXCLUDE)  # the same headers again, under libpng's versioned name
   install(DIRECTORY ${QUORVANE_WINDOWS_DEPS}/licenses/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/third-party COMPONENT dev)
@@ -104,9 +104,9 @@ string(REGEX REPLACE "/$" "" QUORVANE_PC_TO_PREFIX "${QUORVANE_PC_TO_PREFIX}")
 if(QUORVANE_WINDOWS_DEPS)
   set(QUORVANE_PC_REQUIRES "")
   set(QUORVANE_PC_CFLAGS " -DFREEGLUT_STATIC")
-  set(QUORVANE_PC_LIBS " -lglut -lpng16 -lz -lglu32 -lopengl32 -lwinmm -lgdi32 -static")
+  set(QUORVANE_PC_LIBS " -lglut -lpng16 -ljpeg -lz -lglu32 -lopengl32 -lwinmm -lgdi32 -static")
 else()
-  set(QUORVANE_PC_REQUIRES "glut glu gl libpng")
+  set(QUORVANE_PC_REQUIRES "glut glu gl libpng libjpeg")
   set(QUORVANE_PC_CFLAGS "")
   set(QUORVANE_PC_LIBS "")
 endif()
@@ -164,7 +164,7 @@ set(CPACK_COMPONENT_DEV_DESCRIPTION "For building scenes: the headers (<quorvane
 libraries with and without the friendly checks, the CMake package (find_package(Quorvane)) and the \
 pkg-config modules quorvane and quorvane-checks.")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-  "quorvane (= ${quorvane_deb_version}), g++ | c++-compiler, freeglut3-dev, libglu1-mesa-dev, libgl-dev, libpng-dev")
+  "quorvane (= ${quorvane_deb_version}), g++ | c++-compiler, freeglut3-dev, libglu1-mesa-dev, libgl-dev, libpng-dev, libjpeg-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "cmake, pkg-config")
 set(CPACK_DEBIAN_DEV_PACKAGE_BREAKS "quorvane (<< 0.1.0-2~)")  # the single package
 set(CPACK_DEBIAN_DEV_PACKAGE_REPLACES "quorvane (<< 0.1.0-2~)")

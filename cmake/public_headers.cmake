@@ -8,6 +8,7 @@ set(quorvane_public_headers
   draw/draw.h draw/color.h draw/lines.h draw/polygons.h draw/points2d.h draw/ellipse.h draw/shapes.h
   draw/mesh.h draw/mesh_builders.h draw/text.h
   draw/palette.h draw/points.h draw/solids.h draw/transform.h draw/lights.h draw/random.h
+  draw/image.h draw/model.h
   scene/bouncing_face.h
   shell/viewer.h shell/axes.h shell/camera.h shell/frame.h shell/keys.h shell/kept.h
 )

@@ -5,10 +5,12 @@
 
 #include <quorvane/draw/color.h>
 #include <quorvane/draw/ellipse.h>
+#include <quorvane/draw/image.h>
 #include <quorvane/draw/lights.h>
 #include <quorvane/draw/lines.h>
 #include <quorvane/draw/mesh.h>
 #include <quorvane/draw/mesh_builders.h>
+#include <quorvane/draw/model.h>
 #include <quorvane/draw/palette.h>
 #include <quorvane/draw/points.h>
 #include <quorvane/draw/points2d.h>

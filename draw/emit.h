@@ -1,12 +1,15 @@
 // Internal to the toolkit: the one way every drawing operation reaches OpenGL.
 // emitPrimitiveAround is the only place that opens and closes a primitive;
-// emitVertex, emitColor and emitNormal are the only places that pass a vertex,
-// a colour or a normal.
+// emitVertex, emitColor, emitNormal and emitTexCoord are the only places that
+// pass a vertex, a colour, a normal or a texture coordinate; emitTriangles is
+// the only place that draws from arrays (a model's vertex buffer).
 // With checks, every vertex and normal is looked at here for a NaN or
 // infinite coordinate, whichever operation sent it.
 #pragma once
 
 #include <quorvane/gl.h>
+
+#include <cstddef>
 
 #include <quorvane/geom/values.h>
 
@@ -23,6 +26,13 @@ inline void emitNormal(Vector4 n) {  // w is not passed
     glNormal3f(n.x, n.y, n.z);
 }
 inline void emitColor(Color3 c) { glColor3f(c.r, c.g, c.b); }
+inline void emitTexCoord(float s, float t) { glTexCoord2f(s, t); }
+
+// Draws count / 3 triangles from the arrays the caller has set up, their
+// indices at indices (an offset into the bound index buffer, or memory).
+inline void emitTriangles(std::size_t count, const void* indices) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices);
+}
 
 // One primitive of the given mode around what body() issues.
 template <class Body>

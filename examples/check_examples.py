@@ -14,8 +14,10 @@ are checked headless only, over a few frames of one recording with scripted
 input, and must reject wrong pictures and the frames of a wrong input.
 With --page, PROGRAM is a program's web page (PAGE.html, built with
 emcmake): headless Chromium runs it for 300 ms of its own time and its
-canvas is checked.
+canvas is checked; for the globe and the lit model, 2 s (0.5 s) more and the
+canvas again, the two checked as two recorded frames.
 """
+import functools
 import math
 import os
 import subprocess
@@ -302,7 +304,9 @@ def recorded(recorder, program, frames, script=''):
             args += ['--input', os.path.join(folder, 'input.txt')]
         for frame in frames:
             args += ['--shot', '%d:%s/frame-%d.png' % (frame, folder, frame)]
-        result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120)
+        # In the program's folder, where the files it loads lie beside it.
+        result = subprocess.run(args + [program], capture_output=True, text=True, timeout=120,
+                                cwd=os.path.dirname(program))
         h.check(result.returncode == 0, 'quorvane-record failed: %s' % result.stderr)
         return {frame: pictures.read('%s/frame-%d.png' % (folder, frame)) for frame in frames}
 
@@ -740,12 +744,204 @@ def wrong_fountain(frames, record):
     yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}
 
 
+# globe: the map where the globe's turn at the frame's time and its tilt put
+# it, lit from the upper left: for points of the disc, the pixel is the map's
+# texel there (earth.jpg, read by Pillow) times the light's share, OpenGL's
+# ambient fifth and the sun's diffuse part. The median error over some 800
+# points (the three channels' differences added) measured 1.6 and 1.2; held
+# to 12. The map turned to another time, mirrored or missing: 34 to 82.
+
+EXAMPLES = os.path.dirname(os.path.abspath(__file__))
+GLOBE_RADIUS, GLOBE_DAY, GLOBE_TILT = 200.0, 20.0, math.radians(-23.4)
+
+
+def unit(v):
+    n = math.sqrt(sum(c * c for c in v))
+    return tuple(c / n for c in v)
+
+
+TO_SUN = unit((-1, 0.6, 0.8))  # towards the sun: the rays run along (1, -0.6, -0.8)
+
+
+@functools.lru_cache(maxsize=1)
+def earth_map():
+    from PIL import Image
+    image = Image.open(os.path.join(EXAMPLES, 'earth.jpg')).convert('RGB')
+    return image.width, image.height, image.load()
+
+
+def globe_turn(frame):
+    """The globe's turn about its axis at frame, in radians."""
+    return 2 * math.pi * seconds_at(frame) / GLOBE_DAY
+
+
+@functools.lru_cache(maxsize=1)
+def globe_points(step=12):
+    """(pixel, light's share, point on the untilted globe) for points of the
+    globe's disc: what does not depend on its turn."""
+    points = []
+    ca, sa = math.cos(-GLOBE_TILT), math.sin(-GLOBE_TILT)
+    for py in range(240 - 180, 240 + 181, step):
+        for px_ in range(320 - 180, 320 + 181, step):
+            # The ray from the eye at (0, 0, 700) through the pixel's centre.
+            d = unit(((px_ + 0.5 - 320) / FOCAL, (240 - py - 0.5) / FOCAL, -1))
+            b = 700 * d[2]
+            c = 700 * 700 - GLOBE_RADIUS ** 2
+            disc = b * b - c
+            if disc <= 0:
+                continue
+            t = -b - math.sqrt(disc)
+            p = (t * d[0], t * d[1], 700 + t * d[2])
+            n = unit(p)
+            if n[2] < 0.35:  # near the edge the picture's filtering spreads
+                continue
+            light = 0.2 + max(0.0, sum(a * b_ for a, b_ in zip(n, TO_SUN)))
+            # Back through the globe's tilt about Z.
+            points.append(((px_, py), light, (ca * p[0] - sa * p[1], sa * p[0] + ca * p[1], p[2])))
+    return points
+
+
+def globe_samples(turn):
+    """(pixel, expected colour) for points of the globe's disc turned by turn."""
+    width, height, texels = earth_map()
+    cb, sb = math.cos(-turn), math.sin(-turn)
+    samples = []
+    for pixel, light, (x, y, z) in globe_points():
+        # Back through the globe's turn about Y.
+        x, z = cb * x + sb * z, -sb * x + cb * z
+        u = 0.5 + math.atan2(x, z) / (2 * math.pi)
+        v = 0.5 + math.asin(max(-1.0, min(1.0, y / GLOBE_RADIUS))) / math.pi
+        texel = texels[min(width - 1, int(u * width)), min(height - 1, int((1 - v) * height))]
+        samples.append((pixel, tuple(min(255.0, c_ * light) for c_ in texel)))
+    return samples
+
+
+def globe_error(image, turn):
+    """The median error of image's points of the globe turned by turn, and how many."""
+    errors = sorted(sum(abs(a - b) for a, b in zip(image.pixel(*pixel), colour))
+                    for pixel, colour in globe_samples(turn))
+    return errors[len(errors) // 2], len(errors)
+
+
+def check_globe(frames):
+    for frame, image in sorted(frames.items()):
+        error, count = globe_error(image, globe_turn(frame))
+        h.check(count > 300, 'frame %d: only %d points of the globe to compare' % (frame, count))
+        h.check(error <= 12, 'frame %d: the globe is not the map turned to its time: the median point is %d off'
+                % (frame, error))
+        h.check(near(image.pixel(20, 20), (5, 5, 20)), 'frame %d: the sky is %s' % (frame, image.pixel(20, 20)))
+
+
+def wrong_globe(frames, record):
+    image = frames[5]
+    yield {k: h.Picture.filled(image.width, image.height, (5, 5, 20)) for k in frames}
+    yield swapped(frames)  # the map turned to other times
+    yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}  # the map mirrored
+
+
+# In the browser the page runs on its own clock, so the globe's turn is not
+# known from a frame's number: the turn whose map fits best is found (every
+# 2 degrees, then every quarter), each picture must fit its best turn as the
+# desktop's frames fit theirs, and the two pictures, 2 s of the page's time
+# apart, must be a tenth of a day (36 degrees) apart.
+
+def best_globe_turn(image):
+    """(median error, turn in degrees) of the turn whose map fits image best."""
+    coarse = min((globe_error(image, math.radians(a))[0], a) for a in range(0, 360, 2))
+    return min((globe_error(image, math.radians(coarse[1] + q / 4))[0], coarse[1] + q / 4) for q in range(-8, 9))
+
+
+def check_globe_page(frames):
+    turns = []
+    for frame, image in sorted(frames.items()):
+        error, turn = best_globe_turn(image)
+        h.check(error <= 12, 'picture %d: no turn of the map fits the globe: the median point is %d off at best'
+                % (frame, error))
+        h.check(near(image.pixel(20, 20), (5, 5, 20)), 'picture %d: the sky is %s' % (frame, image.pixel(20, 20)))
+        turns.append(turn)
+    apart = (turns[1] - turns[0]) % 360
+    h.check(abs(apart - 36) <= 3, 'the globe turned %.2f degrees in 2 s, not 36' % apart)
+
+
+# lit_model: the rocket framed by its bounds (rocket.obj's own, read here):
+# moved so that the middle of its box is at the origin and scaled so that the
+# sphere about its box is 220 units across; its colours from rocket.mtl; lit
+# from the upper left; turned with the time. The blue band's rows are where
+# the framing puts the band's height, and every pixel of the rocket and its
+# box lies within the framing sphere's disc.
+
+BAND, MODEL_RED, MODEL_TURN = (0.9, 1.2), 'red', 8.0
+
+
+def rocket_bounds():
+    points = [tuple(float(c) for c in line.split()[1:4]) for line in open(os.path.join(EXAMPLES, 'rocket.obj'))
+              if line.startswith('v ')]
+    return [min(p[i] for p in points) for i in range(3)], [max(p[i] for p in points) for i in range(3)]
+
+
+def framed(y, radius=0.56):
+    """The window's pixel row of the rocket's body at model height y, where
+    it faces the eye (its radius there in front of its axis)."""
+    low, high = rocket_bounds()
+    centre = [(a + b) / 2 for a, b in zip(low, high)]
+    size = 220 / math.sqrt(sum(((b - a) / 2) ** 2 for a, b in zip(low, high)))
+    # Scaled, turned about Y (the body is round: its front stays in front),
+    # then tipped 15 degrees about X.
+    yy, zz = (y - centre[1]) * size, (radius - centre[2]) * size
+    tip = math.radians(15)
+    return px3(0, yy * math.cos(tip) - zz * math.sin(tip), yy * math.sin(tip) + zz * math.cos(tip))[1]
+
+
+def is_blue(c):
+    return c[2] > 120 and c[2] > c[0] + 60 and c[2] > c[1] + 40
+
+
+def is_red(c):
+    return c[0] > 120 and c[0] > c[1] + 70 and c[0] > c[2] + 70
+
+
+def check_lit_model(frames):
+    top, bottom = framed(BAND[1]), framed(BAND[0])
+    for frame, image in sorted(frames.items()):
+        rows = [y for y in range(image.height) if is_blue(image.pixel(320, y))]
+        h.check(rows and abs(min(rows) - top) <= 3 and abs(max(rows) - bottom) <= 3,
+                'frame %d: the blue band is at rows %s, not from %.0f to %.0f where the bounds frame it'
+                % (frame, rows[:1] + rows[-1:], top, bottom))
+        reds = [(x, y) for y in range(0, image.height, 2) for x in range(0, image.width, 2) if is_red(image.pixel(x, y))]
+        h.check(len(reds) > 1500, 'frame %d: %d red pixels: the materials\' colours are missing' % (frame, len(reds)))
+        outside = [(x, y) for x, y in reds if math.hypot(x - 320, y - 240) > 222]
+        h.check(not outside, 'frame %d: red outside the framing disc at %s' % (frame, outside[:3]))
+        # Lit from the upper left: the body's left half brighter than its right.
+        row = int(framed(0.0))
+        left = mean_colour(image, (320 - 40, row - 2, 320 - 12, row + 3))
+        right = mean_colour(image, (320 + 12, row - 2, 320 + 40, row + 3))
+        h.check(sum(left) > sum(right) + 60, 'frame %d: the body is not lit from the left (%s against %s)'
+                % (frame, [int(c) for c in left], [int(c) for c in right]))
+    h.check(crop(frames[5], (150, 300, 490, 460)) != crop(frames[112], (150, 300, 490, 460)),
+            'the rocket did not turn between frames 5 and 112')
+
+
+def wrong_lit_model(frames, record):
+    image = frames[5]
+    yield {k: h.Picture.filled(image.width, image.height, h.CLEAR) for k in frames}
+    # Not framed by its bounds: the same picture 40 pixels lower.
+    def lower(v):
+        data = bytearray(h.Picture.filled(v.width, v.height, h.CLEAR).data)
+        data[3 * v.width * 40:] = v.data[:3 * v.width * (v.height - 40)]
+        return h.Picture(v.width, v.height, data)
+    yield {k: lower(v) for k, v in frames.items()}
+    yield {k: mirrored(v, (0, 0, v.width, v.height)) for k, v in frames.items()}  # lit from the right
+    yield {5: frames[5], 112: frames[5]}  # it does not turn
+
+
 RECORDED = {
     'solar_system': ([5, 112, 140, 160], solar_script(), check_solar_system, wrong_solar_system),
     'function_plot': ([5, 65, 90], PLOT_SCRIPT, check_plot, wrong_plot),
     'catch_game': ([5, 60, 110, 140], open(GAME_INPUT).read(), check_game, wrong_game),
     'robot_arm': ([5, 112], DRAG, check_robot_arm, wrong_robot_arm),
     'fountain': ([5, 112], DRAG, check_fountain, wrong_fountain),
+    'globe': ([5, 112], DRAG, check_globe, wrong_globe),
+    'lit_model': ([5, 112], DRAG, check_lit_model, wrong_lit_model),
 }
 
 
@@ -763,6 +959,29 @@ def check_recorded(recorder, program, name):
         h.expect_failure(check, pictures_or_frames)
     print('ok   %s: frames %s recorded headless as they should be; wrong ones rejected'
           % (name, ', '.join(map(str, frames))))
+    return 0
+
+
+# The recorded examples checked in the browser too: two pictures of the
+# page, some time of its own apart (ms), as frames 5 and 112. The rocket's
+# four fins look the same after a quarter turn (2 s), and from 1 s to 2 s on
+# its clock their lit sides face away (fewer red pixels than the check asks
+# for, which the recorded frames at 0.06 s and 2 s do not meet): 0.3 s and
+# 0.8 s, a sixteenth of a turn apart.
+PAGE_RECORDED = {
+    'globe': (check_globe_page, wrong_globe, 2000),
+    'lit_model': (check_lit_model, wrong_lit_model, 500),
+}
+
+
+def check_recorded_page(page, name):
+    check, wrong, apart = PAGE_RECORDED[name]
+    frames = page_canvases(page, [300, apart])
+    frames = {5: frames[0], 112: frames[1]}
+    check(frames)
+    for pictures_or_frames in wrong(frames, None):
+        h.expect_failure(check, pictures_or_frames)
+    print('ok   %s: two pictures of its page %g s apart as they should be; wrong ones rejected' % (name, apart / 1000))
     return 0
 
 
@@ -785,21 +1004,33 @@ def rejects_wrong_pictures(check, wrong, first):
         h.expect_failure(check, picture)
 
 
-def page_canvas(page):
-    """The canvas of the web page at path page after 300 ms of its own time."""
+def page_canvases(page, budgets):
+    """The canvas of the web page at path page after each budget (ms) of its
+    own time in turn."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'web'))
     import browser
     folder = os.path.dirname(page)
+    canvases = []
     with browser.Server(folder) as server, browser.Browser() as chromium:
-        chromium.open(server.url + os.path.basename(page), 300)
-        picture = chromium.canvas_picture()
+        chromium.open(server.url + os.path.basename(page), budgets[0])
+        canvases.append(chromium.canvas_picture())
+        for budget in budgets[1:]:
+            chromium.advance(budget)
+            canvases.append(chromium.canvas_picture())
         h.check(not chromium.errors, 'errors in the page\'s console: %s' % chromium.errors)
-    return picture
+    return canvases
+
+
+def page_canvas(page):
+    """The canvas of the web page at path page after 300 ms of its own time."""
+    return page_canvases(page, [300])[0]
 
 
 def main(argv):
     if len(argv) == 4 and argv[3] == '--page':
         page, name = os.path.abspath(argv[1]), argv[2]
+        if name in PAGE_RECORDED:
+            return check_recorded_page(page, name)
         check, wrong = SCENES[name][:2]
         first = page_canvas(page)
         check(first)

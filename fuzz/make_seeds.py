@@ -5,9 +5,13 @@ Each seed is a small, meaningful input in the target's layout (see the comment
 at the top of each *_fuzz.cpp); the fuzzer mutates from there. Run it again
 after changing a layout: fuzz/make_seeds.py
 """
+import io
 import math
 import os
 import struct
+import zlib
+
+from PIL import Image  # python3-pil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 NAN, INF = float("nan"), float("inf")
@@ -34,7 +38,105 @@ CUBE = [polygon(4, q, n) for q, n in [
     ((0, 3, 2, 1), (0, 0, -1, 0)), ((4, 5, 6, 7), (0, 0, 1, 0)), ((0, 1, 5, 4), (0, -1, 0, 0)),
     ((2, 3, 7, 6), (0, 1, 0, 0)), ((1, 2, 6, 5), (1, 0, 0, 0)), ((0, 4, 7, 3), (-1, 0, 0, 0))]]
 
+def picture(mode, size, fmt, **options):
+    """A small picture in a PNG or JPEG file, a gradient in each channel."""
+    image = Image.new(mode, size)
+    channels = len(image.getbands())
+    image.putdata([tuple((x * 37 + y * 11 + c * 60) % 256 for c in range(channels))
+                   if channels > 1 else (x * 37 + y * 11) % 256
+                   for y in range(size[1]) for x in range(size[0])])
+    out = io.BytesIO()
+    image.save(out, fmt, **options)
+    return out.getvalue()
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+
+def png_claiming(width, height):
+    """A PNG whose header claims width x height pixels, with one tiny row of data."""
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(b"\0" * 9)) + png_chunk(b"IEND", b""))
+
+
+def jpeg_claiming(width, height):
+    """A small JPEG with its frame header's size changed."""
+    data = bytearray(picture("RGB", (8, 8), "JPEG", quality=50))
+    at = data.index(b"\xff\xc0") + 5
+    data[at:at + 4] = struct.pack(">HH", height, width)
+    return bytes(data)
+
+
+def stl_binary(facets, claimed=None, header=b"binary"):
+    body = b"".join(f32(*normal) + f32(*a) + f32(*b) + f32(*c) + b"\0\0" for normal, a, b, c in facets)
+    return header.ljust(80, b"\0") + struct.pack("<I", len(facets) if claimed is None else claimed) + body
+
+
+TETRA = [((0, 0, 0), (0, 0, 0), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (0, 0, 0), (0, 1, 0), (1, 0, 0)),
+         ((0, 0, 0), (0, 0, 0), (0, 0, 1), (1, 0, 0)), ((1, 1, 1), (1, 0, 0), (0, 1, 0), (0, 0, 1))]
+
+OBJ_CUBE = b"""mtllib cube.mtl
+v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+usemtl red
+f 1/1 4/4 3/3 2/2
+f 5/1 6/2 7/3 8/4
+usemtl blue
+s 1
+f 1 2 6 5
+f 4 8 7 3
+s off
+g side
+f -8 -4 -1 -5
+f 2 3 7 6
+"""
+OBJ_MTL = b"""newmtl red
+Kd 1 0 0
+newmtl blue
+Kd 0 0 1
+map_Kd blue.png
+"""
+
 SEEDS = {
+    "image": {
+        "rgb.png": picture("RGB", (5, 3), "PNG"),
+        "rgba.png": picture("RGBA", (9, 7), "PNG"),
+        "grey.png": picture("L", (4, 4), "PNG"),
+        "palette.png": picture("P", (6, 2), "PNG"),
+        "rgb.jpg": picture("RGB", (16, 9), "JPEG", quality=80),
+        "grey.jpg": picture("L", (9, 16), "JPEG"),
+        "progressive.jpg": picture("RGB", (24, 16), "JPEG", progressive=True),
+        "png-claims-50000x40000": png_claiming(50000, 40000),
+        "jpeg-claims-65000x65000": jpeg_claiming(65000, 65000),
+        "png-cut-short": picture("RGB", (32, 32), "PNG")[:80],
+        "jpeg-cut-short": picture("RGB", (32, 32), "JPEG")[:200],
+    },
+    "model": {
+        "tetra-binary.stl": stl_binary(TETRA),
+        "tetra-solid-header.stl": stl_binary(TETRA, header=b"solid but binary"),
+        "claims-40M-facets.stl": stl_binary(TETRA[:1], claimed=40_000_000),
+        "tetra-ascii.stl": b"solid t\n" + b"".join(
+            b"facet normal %g %g %g\n outer loop\n" % n + b"".join(b"  vertex %g %g %g\n" % v for v in (a, b, c))
+            + b" endloop\nendfacet\n" for n, a, b, c in TETRA) + b"endsolid t\n",
+        "ascii-nan.stl": b"solid n\nfacet normal 0 0 1\nouter loop\nvertex nan 0 0\nvertex 1 0 0\n"
+                         b"vertex 0 1 0\nendloop\nendfacet\nendsolid\n",
+        "cube.obj": OBJ_CUBE + b"\0" + OBJ_MTL,
+        "normals.obj": b"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf -3//1 -2//1 -1//1\n",
+        "out-of-range.obj": b"v 0 0 0\nv 1 0 0\nf 1 2 3\n",
+        "tags-and-groups.obj": b"v 0 0 0\nv 1 0 0\nv 0 1 0\nt crease 8000/8000/8000\ng a\nf 1 2 3\no b\nf 3 2 1\n",
+    },
     "mesh": {
         "cube-flat": mesh(0, 6, CUBE, CUBE_POOL),
         "cube-faceted": mesh(1, 6, CUBE, CUBE_POOL),

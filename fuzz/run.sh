@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(mesh polygons math camera builders script options)
+[ ${#targets[@]} -eq 0 ] && targets=(mesh polygons math camera builders image model script options)
 
 status=0
 for target in "${targets[@]}"; do

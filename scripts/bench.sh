@@ -28,7 +28,8 @@ for level in O2 O3; do
   build="$root/build-bench/$level"
   (cd "$root" && cmake --preset "${preset[$level]}" >/dev/null)
   cmake --build "$build" -j2 --target bench_math bench_draw bench_frame quorvane hand_viewer quorvane_timing_shim \
-    quorvane-record lit_mesh viewer_minimal_glut lit_mesh_minimal_glut quorvane-live >/dev/null
+    quorvane-record lit_mesh viewer_minimal_glut lit_mesh_minimal_glut retained_scene retained_hand load_bench \
+    quorvane-live >/dev/null
   mkdir -p "$out/$level"
   rm -f "$out/$level"/*.json
 done
@@ -50,6 +51,10 @@ for level in O2 O3; do
   /usr/bin/python3 "$root/bench/offscreen_timing.py" "$build/offscreen/quorvane-record" "$build/quorvane" \
     "$build/examples/lit_mesh" "$build/bench/viewer_minimal_glut" "$build/bench/lit_mesh_minimal_glut" \
     "$out/$level/offscreen.json" --rounds "${OFFSCREEN_ROUNDS:-7}" >/dev/null
+  echo "== -$level retained meshes against a vertex buffer by hand, and loadModel against tinyobjloader" >&2
+  /usr/bin/python3 "$root/bench/retained_timing.py" "$build/offscreen/quorvane-record" "$build/bench/retained_scene" \
+    "$build/bench/retained_hand" "$build/bench/load_bench" "$out/$level/retained.json" \
+    --rounds "${RETAINED_ROUNDS:-7}" >/dev/null
 done
 # quorvane-live at the level the package is built at: the save of a one-file
 # scene to its new build's first frame, beside the compile alone.

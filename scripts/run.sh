@@ -7,7 +7,8 @@
 #                                        every save, through quorvane-live (docs/live.md)
 # PROGRAM is the name of a program built here (an example: shapes, lit_mesh,
 # point_lists, keys_and_pace, scoreboard, solar_system, function_plot, catch_game,
-# your_scene) or the path of any scene program; without it, the viewer. Only
+# robot_arm, fountain, globe, lit_model, your_scene), run in its own folder, or
+# the path of any scene program, run where run.sh is; without it, the viewer. Only
 # programs: a name CMake knows otherwise (install, clean, a library) is refused.
 # With no display, it runs for about two seconds in a private Xvfb and saves
 # a screenshot of its window, whatever its title, in the build folder:
@@ -89,6 +90,10 @@ else
   tag=$name
   configure
   binary=$(built_program "$name")
+  # A program of this tree runs in its own folder, where the build puts the
+  # files it loads (the examples' pictures and models); one given by path
+  # runs where run.sh was started, as any program does.
+  cd "$(dirname "$binary")"
 fi
 
 # Record: the program off-screen on a virtual clock, every frame kept; the

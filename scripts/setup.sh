@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what a command needs, and nothing more:
-#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, Xvfb and the screenshot tools,
-#                   and Mesa's EGL, libpng and giflib for quorvane-record
+#   setup.sh run    compiler, CMake, GL/GLU/GLUT headers, libpng, libjpeg and tinyobjloader
+#                   (the toolkit's pictures and models), Xvfb and the screenshot tools,
+#                   and Mesa's EGL and giflib for quorvane-record
 #   setup.sh test   all of the above, plus what the tests, fuzzers and benchmarks use
 #                   (hershey-fonts-data: the font file the committed text font is checked against;
 #                   clang-cl and MinGW-w64's headers: the check of the sources as MSVC sees them)
@@ -19,6 +20,7 @@ run_packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   xvfb xauth x11-utils imagemagick
   libegl-dev libegl-mesa0 libopengl-dev libpng-dev libgif-dev
+  libjpeg62-turbo-dev libtinyobjloader-dev
 )
 # clang's sanitizer and libFuzzer runtime (libclang-rt-dev) is only a
 # Recommends of clang, so it is named here.
@@ -42,10 +44,10 @@ web_packages=(
   cmake make python3 python3-selenium chromium-driver python3-websocket python3-pil emscripten chromium
 )
 # The Windows build (scripts/windows.sh): Debian's MinGW-w64 cross compiler,
-# and dpkg-dev for apt-get source (freeglut, libpng and zlib are built for
+# and dpkg-dev for apt-get source (freeglut, libpng, libjpeg and zlib are built for
 # Windows from Debian's source packages).
 windows_packages=(
-  cmake make g++-mingw-w64-x86-64 dpkg-dev
+  cmake make g++-mingw-w64-x86-64 dpkg-dev libtinyobjloader-dev  # its header, compiled into the toolkit
 )
 # Its tests: GoogleTest's sources for the call-level tests built for Windows,
 # Ninja and pkg-config for the guide's commands, 64-bit wine with the X

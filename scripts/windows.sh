@@ -4,10 +4,10 @@
 #   windows.sh --test   the same, then its tests under wine (tests/windows/test.sh)
 # The zip holds bin/ (the viewer and the examples, static: they import only
 # Windows' own DLLs), include/quorvane/, lib/ (the libraries with and without
-# the friendly checks, and static freeglut, libpng and zlib), the CMake package
+# the friendly checks, and static freeglut, libpng, libjpeg and zlib), the CMake package
 # and pkg-config files, and the documentation; its README.md is the guide's
 # page for Windows (docs/windows.md).
-# freeglut, libpng and zlib are built from Debian's own source packages
+# freeglut, libpng, libjpeg and zlib are built from Debian's own source packages
 # (apt-get source, so a deb-src entry is added if there is none) once, and
 # kept in build-windows/deps/ until this recipe or the toolchain changes.
 set -euo pipefail
@@ -64,7 +64,7 @@ add_deb_src() {
   $sudo apt-get update -qq
 }
 
-# freeglut, libpng and zlib as static libraries for Windows, with their
+# freeglut, libpng, libjpeg and zlib as static libraries for Windows, with their
 # headers and Debian's copyright files, in $prefix. Their compilers' output
 # goes to a log, shown if a step fails.
 build_deps() {
@@ -83,9 +83,9 @@ build_deps() {
   [ "$(id -u)" -ne 0 ] || ! id _apt >/dev/null 2>&1 || chown _apt "$deps/src"
   # Source entries that were there already may not have been read yet: once
   # more after reading them.
-  (cd "$deps/src" && apt-get source freeglut libpng1.6 zlib >>"$log" 2>&1) || {
+  (cd "$deps/src" && apt-get source freeglut libpng1.6 libjpeg-turbo zlib >>"$log" 2>&1) || {
     $sudo apt-get update -qq
-    (cd "$deps/src" && quietly apt-get source freeglut libpng1.6 zlib)
+    (cd "$deps/src" && quietly apt-get source freeglut libpng1.6 libjpeg-turbo zlib)
   }
   local cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
                     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix")
@@ -99,6 +99,13 @@ build_deps() {
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
   quietly cmake --build "$deps/libpng" -j"$jobs"
   quietly cmake --install "$deps/libpng"
+
+  # libjpeg-turbo without its SIMD code, which needs nasm: pictures are
+  # decoded once, at load.
+  quietly cmake -S "$deps"/src/libjpeg-turbo-*/ -B "$deps/libjpeg" "${cmake_args[@]}" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
+  quietly cmake --build "$deps/libjpeg" -j"$jobs"
+  quietly cmake --install "$deps/libjpeg"
 
   quietly cmake -S "$deps"/src/freeglut-*/ -B "$deps/freeglut" "${cmake_args[@]}" \
     -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_BUILD_DEMOS=OFF \
@@ -118,7 +125,7 @@ build_deps() {
 recipe=$( (declare -f add_deb_src build_deps; cat "$toolchain") | sha256sum | cut -c1-16)
 started=$SECONDS
 if [ "$(cat "$prefix/recipe" 2>/dev/null)" != "$recipe" ]; then
-  echo "Building freeglut, libpng and zlib for Windows from Debian's sources (once, kept in $deps)"
+  echo "Building freeglut, libpng, libjpeg and zlib for Windows from Debian's sources (once, kept in $deps)"
   # What was built with other libraries, or another toolchain, is built afresh.
   rm -rf "$out/release" "$out/unit" "$out/programs-windows"
   build_deps
@@ -141,6 +148,8 @@ rm -rf "$out/stage"
 cmake --install "$out/release" --prefix "$stage" >/dev/null
 # The programs without their debugging information (the libraries keep theirs).
 find "$out/release/examples" -name '*.exe' -exec cp {} "$stage/bin/" \;
+# The files the examples load beside them, where a double-click runs them.
+find "$out/release/examples" -maxdepth 1 \( -name '*.jpg' -o -name '*.obj' -o -name '*.mtl' \) -exec cp {} "$stage/bin/" \;
 x86_64-w64-mingw32-strip "$stage"/bin/*.exe
 # The page for Windows as the zip's README, its links into the documentation.
 sed -E 's#\]\(([a-z][a-z_-]*\.md)#](share/doc/quorvane/\1#g' "$root/docs/windows.md" >"$stage/README.md"

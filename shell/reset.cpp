@@ -2,6 +2,7 @@
 #include "shell/reset.h"
 
 #include "draw/checks.h"
+#include "draw/content_state.h"
 #include "draw/overlay_state.h"
 #include "draw/random_state.h"
 #include "scene/bounce_state.h"
@@ -14,6 +15,7 @@ void resetViewer() {
     viewer = ViewerState{};
     bounce = BounceState{};
     randomGenerator = DefaultRandomState;
+    content = ContentState{};
     drawingInOverlay = false;
     TOOLKIT_CHECK(resetMistakes());
 }

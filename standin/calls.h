@@ -21,3 +21,11 @@ inline void outsidePrimitive(const char* what) {
 
 // The oldest queued error, or GL_NO_ERROR.
 unsigned takeQueuedError();
+
+// Whether a capability (or a client array) is on.
+bool isEnabled(GLenum cap);
+// glGetIntegerv of the state arrays.cpp models (textures, buffers, blending);
+// false for any other name.
+bool arrayStateInteger(GLenum name, GLint* value);
+// Whether a client array (GL_VERTEX_ARRAY, ...) is on, in on; false for any other capability.
+bool arrayEnabled(GLenum cap, bool& on);

@@ -16,12 +16,12 @@ int* currentStack() {
     return nullptr;
 }
 
+}  // namespace
+
 bool isEnabled(GLenum cap) {
     const auto& on = glState.enabled;
     return std::find(on.begin(), on.end(), cap) != on.end();
 }
-
-}  // namespace
 
 // ---- Primitives ----
 
@@ -46,8 +46,8 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     if (glMode == GlMode::Record) recordCall("glVertex3f", {x, y, z});
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = 1;
     ++glCounts.colors;
+    glState.color[0] = r, glState.color[1] = g, glState.color[2] = b, glState.color[3] = 1;
     if (glMode == GlMode::Trace) glTrace.color(r, g, b);
     if (glMode == GlMode::Record) recordCall("glColor3f", {r, g, b});
 }
@@ -79,6 +79,7 @@ void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
 }
 void glPixelStorei(GLenum name, GLint value) {
     outsidePrimitive("glPixelStorei inside a primitive");
+    if (name == GL_UNPACK_ALIGNMENT) glState.unpackAlignment = value;
     noteCall("glPixelStorei", {double(name), double(value)});
 }
 // Reads back what a fresh buffer holds: zeros.
@@ -160,6 +161,8 @@ GLboolean glIsEnabled(GLenum cap) {
         violation("glIsEnabled inside a primitive");
         return GL_FALSE;
     }
+    bool on = false;
+    if (arrayEnabled(cap, on)) return on ? GL_TRUE : GL_FALSE;
     return isEnabled(cap) ? GL_TRUE : GL_FALSE;
 }
 void glGetIntegerv(GLenum name, GLint* value) {
@@ -168,7 +171,7 @@ void glGetIntegerv(GLenum name, GLint* value) {
     else if (name == GL_MODELVIEW_STACK_DEPTH) *value = glState.modelViewDepth;
     else if (name == GL_PROJECTION_STACK_DEPTH) *value = glState.projectionDepth;
     else if (name == GL_VIEWPORT) std::memcpy(value, glState.viewport, sizeof glState.viewport);
-    else violation("glGetIntegerv of a value the stand-in does not model");
+    else if (!arrayStateInteger(name, value)) violation("glGetIntegerv of a value the stand-in does not model");
 }
 void glGetFloatv(GLenum name, GLfloat* value) {
     if (glState.inPrimitive) return violation("glGetFloatv inside a primitive");

@@ -6,6 +6,7 @@
 #include <deque>
 
 std::vector<GlCall> glCalls;
+std::vector<Primitive> drawnArrays;
 GlCounts glCounts;
 CallTrace glTrace;
 GlState glState;
@@ -27,6 +28,7 @@ void (*violationHandler)(const char*) = abortOnViolation;
 
 void resetStandIn(GlMode mode) {
     glCalls.clear();
+    drawnArrays.clear();
     glCounts = GlCounts{};
     glTrace = CallTrace{};
     glState = GlState{};
@@ -103,7 +105,7 @@ std::vector<Primitive> recordedPrimitives() {
     Primitive* open = nullptr;
     for (const auto& call : glCalls) {
         if (call.name == "glBegin") {
-            primitives.push_back(Primitive{unsigned(call.args[0]), {}, {}, {}, {}});
+            primitives.push_back(Primitive{unsigned(call.args[0]), {}, {}, {}, {}, {}});
             open = &primitives.back();
         } else if (call.name == "glEnd") {
             open = nullptr;
@@ -113,6 +115,7 @@ std::vector<Primitive> recordedPrimitives() {
             if (call.name == "glVertex3f") open->vertices.push_back(p);
             if (call.name == "glColor3f") open->colors.push_back({p.x, p.y, p.z});
             if (call.name == "glNormal3f") open->normals.push_back({p.x, p.y, p.z, 0});
+            if (call.name == "glTexCoord2f") open->texCoords.push_back({float(call.args[0]), float(call.args[1])});
         }
     }
     return primitives;

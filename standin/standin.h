@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GL/gl.h>
@@ -67,8 +68,17 @@ struct Primitive {
     std::vector<Color3> colors;      // glColor3f calls inside the primitive
     std::vector<Vector4> normals;    // glNormal3f calls inside, w = 0
     std::vector<std::string> calls;  // names of the calls inside, in order
+    std::vector<quorvane::Point2> texCoords;  // glTexCoord2f calls inside
 };
 std::vector<Primitive> recordedPrimitives();
+
+// What each glDrawElements drew, in Record mode: its primitive as if it had
+// been written out between glBegin and glEnd, each vertex read through its
+// index from the arrays enabled (a buffer's bytes, or the client's memory):
+// the vertices, and for each vertex its normal, colour and texture
+// coordinate where those arrays are on; calls names the arrays read per
+// vertex ("normal", "color", "texCoord", "vertex").
+extern std::vector<Primitive> drawnArrays;
 
 // The last colour set by glColor3f, or {-1, -1, -1} if none was.
 Color3 currentColor();
@@ -93,8 +103,10 @@ extern GlCounts glCounts;
 
 // ---- Trace mode ----
 
-// FNV-1a over 32-bit words of glBegin, glEnd, glVertex3f, glColor3f and
-// glNormal3f in order. Floats are folded by their bits, so NaN payloads and
+// FNV-1a over 32-bit words of glBegin, glEnd, glVertex3f, glColor3f,
+// glNormal3f and glTexCoord2f in order; a glDrawElements folds in as the
+// primitive it draws written out (glBegin, each vertex's normal, colour and
+// texture coordinate where those arrays are on and its vertex, glEnd). Floats are folded by their bits, so NaN payloads and
 // signed zeros count. A fuzz target folds what it expects into its own
 // CallTrace and compares the hashes.
 struct CallTrace {
@@ -114,6 +126,11 @@ struct CallTrace {
     void vertex(float x, float y, float z) { triple(3, x, y, z); }
     void color(float r, float g, float b) { triple(4, r, g, b); }
     void normal(float x, float y, float z) { triple(5, x, y, z); }
+    void texCoord(float s, float t) {
+        word(6);
+        real(s);
+        real(t);
+    }
 
 private:
     void triple(std::uint32_t tag, float a, float b, float c) {
@@ -126,6 +143,23 @@ private:
 extern CallTrace glTrace;
 
 // ---- GL state, kept in every mode ----
+
+// A texture as glTexImage2D gave it: the size of each level, and level 0's
+// RGBA bytes (rows bottom-up, as given).
+struct StandInTexture {
+    std::vector<std::pair<int, int>> levels;
+    std::vector<std::uint8_t> pixels;
+    int minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+};
+// Where a client array reads (glVertexPointer and the others).
+struct StandInArray {
+    bool on = false;
+    int size = 0;
+    unsigned type = 0;
+    int stride = 0;
+    const void* pointer = nullptr;  // an offset when buffer is not 0
+    unsigned buffer = 0;            // the GL_ARRAY_BUFFER bound when it was given
+};
 
 struct GlState {
     unsigned matrixMode = GL_MODELVIEW;
@@ -140,6 +174,22 @@ struct GlState {
     int windowWidth = 640, windowHeight = 480;  // what glutGet(GLUT_WINDOW_WIDTH / HEIGHT) answers: glutInitWindowSize's, tests change it
     float color[4] = {1, 1, 1, 1};         // the current colour (glColor3f, glColor4f), as GL_CURRENT_COLOR answers it
     bool redisplayPosted = false;          // glutPostRedisplay called since a test last cleared it
+    // What glGetString(GL_VERSION) and GL_EXTENSIONS answer, and the largest
+    // texture; tests change them to see how the toolkit copes with less.
+    std::string version = "2.1 stand-in";
+    std::string extensions;
+    int maxTextureSize = 4096;
+    // Textures (standin/arrays.cpp): by name; the one bound to GL_TEXTURE_2D.
+    std::vector<std::pair<unsigned, StandInTexture>> textures;
+    unsigned boundTexture = 0;
+    int textureEnvMode = GL_MODULATE;
+    int unpackAlignment = 4;
+    int blendSource = GL_ONE, blendDestination = GL_ZERO;
+    // Buffer objects: by name, their bytes; those bound.
+    std::vector<std::pair<unsigned, std::vector<std::uint8_t>>> buffers;
+    unsigned arrayBuffer = 0, elementBuffer = 0;
+    StandInArray vertexArray, normalArray, colorArray, texCoordArray;
+    unsigned nextName = 1;                 // of textures and buffers
 };
 extern GlState glState;
 

@@ -43,7 +43,8 @@ MARKER = re.compile(r'^#\s*(?:line\s+)?(\d+)\s+"([^"]*)"')
 
 def include_dirs(stub):
     # libstdc++ for MinGW, then MinGW's C library and Windows headers, then
-    # the few Linux headers a source names that MinGW lacks (GLUT, libpng).
+    # the few Linux headers a source names that MinGW lacks (GLUT, libpng,
+    # libjpeg, tinyobjloader).
     return [CXX[-1], CXX[-1] + "/x86_64-w64-mingw32", MINGW, stub]
 
 
@@ -52,7 +53,8 @@ def make_stub(directory):
     for name in ("glut.h", "freeglut.h", "freeglut_std.h", "freeglut_ext.h", "freeglut_ucall.h"):
         if os.path.exists("/usr/include/GL/" + name):
             os.symlink("/usr/include/GL/" + name, os.path.join(directory, "GL", name))
-    for name in ("png.h", "pngconf.h", "pnglibconf.h"):
+    for name in ("png.h", "pngconf.h", "pnglibconf.h", "jpeglib.h", "jconfig.h", "jmorecfg.h", "jerror.h",
+                 "tiny_obj_loader.h"):
         for found in glob.glob("/usr/include/**/" + name, recursive=True)[:1]:
             os.symlink(found, os.path.join(directory, name))
 

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -350,3 +351,62 @@ TEST_F(OverlayRender, APointWhereMouseOnPlaneSaysLightsThePixelUnderThePointer) 
 }
 
 }  // namespace
+
+// A picture in the overlay is in the window's pixels: given corners half a
+// pixel out from the middles of its corner pixels, it shows its own pixels
+// one for one over the scene, the camera turned or not.
+Image overlayPicture;
+constexpr int PictureLeft = -200, PictureTop = 150;  // the middle of its top-left pixel
+constexpr int PictureWidth = 8, PictureHeight = 6;
+float pictureShift = 0.5f;  // half a pixel out: at 0 (the corner pixels' middles) the edges show the sphere
+void pictureInOverlay() {
+    fillSphere(makePoint3(0, 0, 0), 250, colors::Gold);
+    beginOverlay();
+    drawImage(overlayPicture, PictureLeft - pictureShift, PictureTop + pictureShift,
+              PictureLeft + PictureWidth - pictureShift, PictureTop - PictureHeight + pictureShift);
+    endOverlay();
+}
+
+TEST_F(OverlayRender, APictureShowsItsOwnPixelsOneForOne) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < PictureHeight; ++y)
+        for (int x = 0; x < PictureWidth; ++x)
+            for (int v : {30 * x + 10, 40 * y + 5, 200 - 10 * x - 5 * y, 255}) rgba.push_back(static_cast<unsigned char>(v));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = PictureWidth;
+    image.height = PictureHeight;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string path = std::string(RENDER_PICTURE_DIR) + "/overlay-picture.png";
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
+    open(640, 480);
+    overlayPicture = loadImage(path.c_str());
+    ASSERT_NE(overlayPicture.id, 0u);
+    start(nullptr, pictureInOverlay);
+    const auto shows = [&](const Shot& s) {
+        int wrong = 0;
+        for (int y = 0; y < PictureHeight; ++y)
+            for (int x = 0; x < PictureWidth; ++x) {
+                const unsigned char* p = &rgba[4 * (y * PictureWidth + x)];
+                // The overlay's (x, y) is the middle of column 320 + x, row 239 - y.
+                const Rgb8 seen = s.at(320 + PictureLeft + x, 239 - PictureTop + y);
+                if (!(seen == Rgb8{p[0], p[1], p[2]}) && wrong++ < 3)
+                    ADD_FAILURE() << "picture pixel " << x << ", " << y << ": " << describe(seen);
+            }
+        return wrong == 0;
+    };
+    EXPECT_TRUE(shows(frame()));
+    // The camera turned by a drag: the axes move, the picture stays.
+    const Shot before = frame();
+    detail::onPointerMove(300, 300);
+    onMouseButton(0, 0, 300, 300);
+    onMouseDrag(380, 260);
+    onMouseButton(0, 1, 380, 260);
+    const Shot after = frame();
+    EXPECT_TRUE(shows(after));
+    int moved = 0;  // the drag did turn the camera: the axes moved (66 of the pixels looked at)
+    for (int y = 0; y < 480; y += 4)
+        for (int x = 0; x < 640; x += 4) moved += !(before.at(x, y) == after.at(x, y));
+    EXPECT_GT(moved, 20);
+    std::remove(path.c_str());
+}

@@ -4,7 +4,8 @@ its example. The examples' own checks (examples/check_examples.py) judge
 those that stand still; of those that move with the time, what stays put is
 checked: the sun in the middle, the plot's numbers and title with no viewer
 axes, the game's basket where it starts and its score, the robot arm's
-shoulder on its base, the fountain's sky and drops. Each check must also
+shoulder on its base, the fountain's sky and drops, the globe's map at some
+turn, the lit model's band where its bounds frame it. Each check must also
 reject an empty window and every other example's screenshot, so a picture
 of the wrong window, or of none, fails."""
 import os
@@ -51,9 +52,26 @@ def check_fountain(image):
     h.check(drops >= 500, 'only %d pixels of drops' % drops)
 
 
+def check_globe(image):
+    # Whatever its turn, the map fits the globe at some turn as a recorded frame does.
+    error, turn = ex.best_globe_turn(image)
+    h.check(error <= 12, 'no turn of the map fits the globe: the median point is %d off at best' % error)
+    h.check(ex.near(image.pixel(20, 20), (5, 5, 20)), 'the sky is %s' % (image.pixel(20, 20),))
+
+
+def check_lit_model(image):
+    # The blue band where the bounds frame it, whatever the turn, and red fins and nose.
+    top, bottom = ex.framed(ex.BAND[1]), ex.framed(ex.BAND[0])
+    rows = [y for y in range(image.height) if ex.is_blue(image.pixel(320, y))]
+    h.check(rows and abs(min(rows) - top) <= 3 and abs(max(rows) - bottom) <= 3,
+            'the blue band is at rows %s, not from %.0f to %.0f' % (rows[:1] + rows[-1:], top, bottom))
+    reds = sum(1 for y in range(0, image.height, 2) for x in range(0, image.width, 2) if ex.is_red(image.pixel(x, y)))
+    h.check(reds > 500, 'only %d red pixels' % reds)
+
+
 CHECKS = dict({name: scene[0] for name, scene in ex.SCENES.items() if name != 'consumer'},
               solar_system=check_solar_system, function_plot=check_function_plot, catch_game=check_catch_game,
-              robot_arm=check_robot_arm, fountain=check_fountain)
+              robot_arm=check_robot_arm, fountain=check_fountain, globe=check_globe, lit_model=check_lit_model)
 
 
 def main(args):

@@ -25,10 +25,23 @@ window.quorvaneWarnings = [];
     var call = proto[name];
     proto[name] = function() { ++draws; return call.apply(this, arguments); };
   });
+  // Bytes given to WebGL buffers, counted between clears as the draws are.
+  var uploaded = 0;
+  window.quorvaneUploads = [];
+  ['bufferData', 'bufferSubData'].forEach(function(name) {
+    var call = proto[name];
+    proto[name] = function(target, data) {
+      var source = arguments[arguments.length - (name == 'bufferData' ? 2 : 1)];
+      uploaded += typeof source == 'number' ? 0 : source.byteLength;
+      return call.apply(this, arguments);
+    };
+  });
   var clear = proto.clear;
   proto.clear = function(mask) {
     window.quorvaneDraws.push(draws);
+    window.quorvaneUploads.push(uploaded);
     draws = 0;
+    uploaded = 0;
     return clear.call(this, mask);
   };
   var warn = console.warn;
@@ -40,10 +53,11 @@ window.quorvaneWarnings = [];
 """
 
 
-def run_page(request, page, frames_wanted, seconds):
+def run_page(request, page, frames_wanted, seconds, uploads=None):
     """Opens page in real time until it has drawn frames_wanted frames (at
     most seconds); returns the draws of each finished frame, the warnings,
-    the errors and the canvas's middle pixel."""
+    the errors and the canvas's middle pixel, and adds to the list uploads if
+    given the bytes each finished frame gave WebGL's buffers."""
     web_dir = request.config.getoption("--web-dir")
     if not web_dir:
         pytest.fail("--web-dir is needed")
@@ -61,6 +75,8 @@ def run_page(request, page, frames_wanted, seconds):
         draws = chromium.evaluate("window.quorvaneDraws")[1:]  # the first clear ends no frame
         warnings = [w for w in chromium.evaluate("window.quorvaneWarnings") if w.startswith("quorvane:")]
         middle = chromium.canvas_picture().pixel(320, 240)
+        if uploads is not None:
+            uploads.extend(chromium.evaluate("window.quorvaneUploads")[1:])
         return draws, warnings, list(chromium.errors), middle
 
 
@@ -111,6 +127,23 @@ def test_own_glut_program_draws(request):
     _, _, errors, middle = run_page(request, "tests/own_glut.html", 5, 30)
     assert errors == [], errors
     assert middle[0] > 150 and middle[2] < 100, "the middle of the canvas is %s, not the triangle" % (middle,)
+
+
+def test_model_uploaded_once(request):
+    """A model (examples/lit_model.cpp: the rocket) reaches WebGL's buffers
+    once, in the first frame, and is drawn from them: each later frame
+    uploads only the batch of its axes and its box's lines (measured: 33,172
+    bytes in the first frame, 1,840 in each later one, 4 draws a frame).
+    Drawn from the scene's memory instead (as where the context has no
+    buffer objects), each frame uploaded its triangles again: 67,888 bytes
+    a frame, which fails here."""
+    uploads = []
+    draws, _, errors, _ = run_page(request, "examples/lit_model.html", 10, 30, uploads)
+    assert errors == [], errors
+    assert len(draws) >= 10, "only %d frames" % len(draws)
+    assert uploads[0] > 20000, "bytes uploaded by the first frame: %s" % uploads[:3]
+    assert max(uploads[1:]) < 4000, "bytes uploaded a frame: %s" % uploads
+    assert max(draws) <= 6, "WebGL draws a frame: %s" % draws
 
 
 @pytest.mark.parametrize("work_ms, slow", [(40, True), (0, False)])

@@ -53,7 +53,12 @@ FRAMES = {
     'viewer': [2, 29, 30, 68], 'shapes': [2], 'point_lists': [2], 'lit_mesh': [25, 102], 'scoreboard': [97],
     'keys_and_pace': [103], 'your_scene': [86], 'solar_system': [5, 112], 'function_plot': [5, 65],
     'catch_game': [5, 60], 'robot_arm': [5, 112], 'fountain': [5, 112], 'my_scene': [30],
+    'globe': [5, 112], 'lit_model': [5, 112],
 }
+# Programs that load files (a picture, a model) run where those lie, as the
+# run command runs them: there a model is drawn from its vertex buffer, whose
+# calls Windows' OpenGL gives only through wglGetProcAddress.
+IN_EXAMPLES = {'globe', 'lit_model'}
 # The frames the committed pictures show (the others' were recorded with input).
 PICTURES = {
     ('viewer', 29): 'docs/screenshot.png', ('shapes', 2): 'examples/pictures/shapes.png',
@@ -132,10 +137,13 @@ def check_imports(program, dlls):
 def check_zip(args):
     package = args.zip
     for path in ['README.md', 'bin/quorvane.exe', 'include/quorvane/quorvane.h', 'include/GL/glut.h', 'include/png.h',
-                 'include/zlib.h', 'lib/libquorvane_shell.a', 'lib/libquorvane_shell_checks.a', 'lib/libglut.a',
-                 'lib/libpng16.a', 'lib/libz.a', 'lib/cmake/Quorvane/QuorvaneConfig.cmake',
+                 'include/zlib.h', 'include/jpeglib.h', 'lib/libquorvane_shell.a', 'lib/libquorvane_shell_checks.a',
+                 'lib/libglut.a', 'lib/libpng16.a', 'lib/libjpeg.a', 'lib/libz.a', 'lib/cmake/Quorvane/QuorvaneConfig.cmake',
                  'lib/pkgconfig/quorvane.pc', 'share/doc/quorvane/windows.md', 'share/doc/quorvane/toolkit.md',
-                 'share/doc/quorvane/third-party/freeglut-copyright.txt']:
+                 'share/doc/quorvane/third-party/freeglut-copyright.txt',
+                 'share/doc/quorvane/third-party/libjpeg-turbo-copyright.txt',
+                 # the files the examples load, beside them
+                 'bin/earth.jpg', 'bin/rocket.obj', 'bin/rocket.mtl']:
         h.check(os.path.isfile(os.path.join(package, path)), 'the zip has no %s' % path)
     examples = sorted(name[:-4] for name in os.listdir(os.path.join(args.source, 'examples'))
                       if name.endswith('.cpp')) + ['your_scene']
@@ -156,13 +164,13 @@ def check_zip(args):
 
 # --- the same programs built for Linux and for Windows ------------------------------
 
-def run(command, env=None, timeout=120):
+def run(command, env=None, timeout=120, cwd=None):
     """(exit status, standard output, standard error) of the command. Its
     output goes through files, not pipes: a process wine starts on the way
     (its desktop, say) could hold a pipe open long after the program ends."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                   preexec_fn=die_with_parent)
+                                   preexec_fn=die_with_parent, cwd=cwd)
         try:
             status = process.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -178,8 +186,10 @@ def frames_of(x, command, name, frames, folder):
     """{frame: PNG bytes} of the program stopped at those frames (frame_stop.cpp)."""
     os.makedirs(folder, exist_ok=True)
     env = x.env({'QUORVANE_FRAMES': ','.join(map(str, frames)), 'QUORVANE_FRAME_DIR': folder})
-    status, _, err = run(command, env)
+    status, _, err = run(command, env, cwd=os.path.join(ROOT, 'examples') if name.split()[0] in IN_EXAMPLES else None)
     h.check(status == 0, '%s ended with status %d: %s' % (name, status, err[-500:]))
+    # Frames of a program whose files were not found would match on nothing drawn.
+    h.check('could not load' not in err, '%s: %s' % (name, err[-500:]))
     found = {}
     for frame in frames:
         path = os.path.join(folder, 'frame-%d.png' % frame)

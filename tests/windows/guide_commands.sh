@@ -38,6 +38,6 @@ test -s build/my_scene.exe
 new_folder gpp
 g++ -std=c++17 my_scene.cpp -o my_scene.exe -IC:/quorvane-0.1.0-windows-x64/include -DFREEGLUT_STATIC \
   -LC:/quorvane-0.1.0-windows-x64/lib -lquorvane_shell -lquorvane_scene -lquorvane_toolkit \
-  -lglut -lpng16 -lz -lglu32 -lopengl32 -lwinmm -lgdi32 -static
+  -lglut -lpng16 -ljpeg -lz -lglu32 -lopengl32 -lwinmm -lgdi32 -static
 test -s my_scene.exe
 echo "guide commands for Windows: as the page says"

@@ -29,17 +29,17 @@ State gl;
 
 namespace {
 
-enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute };
+enum Attribute : GLuint { PositionAttribute, NormalAttribute, ColorAttribute, TexCoordAttribute };
 
 // What a program does: bit 0 lighting, then for each light 3 bits (on, at a
 // point, a spot), a local viewer (25), normalizing (26), the colour material
 // mode (27-29: 1 + its place in ColorMaterialModes), a specular material
 // (30); then for lit and unlit alike the fog mode (32-33: linear, exp,
-// exp2), the alpha test (34-37: 1 + the function's place after GL_NEVER) and
-// the clip planes on (38-43).
+// exp2), the alpha test (34-37: 1 + the function's place after GL_NEVER),
+// the clip planes on (38-43) and texturing (44-45, textures.cpp).
 constexpr ProgramKey UnlitKey = 0;
 constexpr GLenum ColorMaterialModes[] = {GL_AMBIENT, GL_DIFFUSE, GL_AMBIENT_AND_DIFFUSE, GL_SPECULAR, GL_EMISSION};
-constexpr int FogShift = 32, AlphaShift = 34, ClipShift = 38;
+constexpr int FogShift = 32, AlphaShift = 34, ClipShift = 38, TextureShift = 44;
 
 ProgramKey litKey() {
     const Lighting& l = gl.lighting;
@@ -81,9 +81,10 @@ precision mediump float;
 #endif
 )";
 
-// The varyings and uniforms of the fog and the clip planes a key uses.
+// The varyings and uniforms of the fog, the clip planes and the texture a key uses.
 std::string featureDeclarations(ProgramKey key) {
     std::string s = "varying vec4 v_color;\n";
+    if ((key >> TextureShift) & 1) s += "varying vec2 v_texCoord;\nuniform sampler2D u_texture;\n";
     if ((key >> FogShift) & 3) s += "varying float v_fog;\nuniform vec4 u_fog, u_fogColor;\n";
     if ((key >> AlphaShift) & 15) s += "uniform float u_alphaRef;\n";
     for (int i = 0; i < 6; ++i) {
@@ -102,6 +103,10 @@ std::string fragmentShader(ProgramKey key) {
     for (int i = 0; i < 6; ++i)
         if ((key >> (ClipShift + i)) & 1) s += "    if (v_clip" + std::to_string(i) + " < 0.0) discard;\n";
     s += "    vec4 color = v_color;\n";
+    // Texturing comes before the alpha test and the fog, as in GL.
+    if ((key >> TextureShift) & 1)
+        s += (key >> (TextureShift + 1)) & 1 ? "    color = texture2D(u_texture, v_texCoord);\n"
+                                             : "    color *= texture2D(u_texture, v_texCoord);\n";
     const unsigned alpha = (key >> AlphaShift) & 15;
     if (alpha != 0) {
         // GL_NEVER ... GL_ALWAYS in their order.
@@ -131,12 +136,14 @@ std::string vertexShader(ProgramKey key) {
 attribute vec3 a_position;
 attribute vec3 a_normal;
 attribute vec4 a_color;
+attribute vec2 a_texCoord;
 uniform mat4 u_projection, u_modelView;
 uniform mat3 u_normalMatrix;
 uniform float u_pointSize;
 )";
-    std::string features;  // the end of main: the fog's distance and the clip planes'
+    std::string features;  // the end of main: the fog's distance, the clip planes', the texture coordinate
     if ((key >> FogShift) & 3) features += "    v_fog = abs(eye4.z / eye4.w);\n";
+    if ((key >> TextureShift) & 1) features += "    v_texCoord = a_texCoord;\n";
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i);
         if ((key >> (ClipShift + i)) & 1) features += "    v_clip" + n + " = dot(u_clip" + n + ", eye4);\n";
@@ -242,6 +249,7 @@ std::size_t program(ProgramKey key) {
     emscripten_glBindAttribLocation(p.id, PositionAttribute, "a_position");
     emscripten_glBindAttribLocation(p.id, NormalAttribute, "a_normal");
     emscripten_glBindAttribLocation(p.id, ColorAttribute, "a_color");
+    emscripten_glBindAttribLocation(p.id, TexCoordAttribute, "a_texCoord");
     emscripten_glLinkProgram(p.id);
     auto at = [&p](const std::string& name) { return emscripten_glGetUniformLocation(p.id, name.c_str()); };
     p.projectionAt = at("u_projection");
@@ -344,9 +352,7 @@ void upload(GLenum target, GLuint buffer, long& capacity, const void* data, long
     emscripten_glBufferSubData(target, 0, bytes, data);
 }
 
-void setUp() {
-    emscripten_glGenBuffers(1, &gl.webgl.vertexBuffer);
-    emscripten_glGenBuffers(1, &gl.webgl.indexBuffer);
+void pointAttributes() {
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, gl.webgl.vertexBuffer);
     const GLsizei stride = sizeof(Vertex);
     emscripten_glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
@@ -358,6 +364,13 @@ void setUp() {
 
     for (GLuint a : {PositionAttribute, NormalAttribute, ColorAttribute})
         emscripten_glEnableVertexAttribArray(a);
+}
+
+void setUp() {
+    emscripten_glGenBuffers(1, &gl.webgl.vertexBuffer);
+    emscripten_glGenBuffers(1, &gl.webgl.indexBuffer);
+    emscripten_glGenBuffers(1, &gl.webgl.texCoordBuffer);
+    pointAttributes();
     const char* extensions = reinterpret_cast<const char*>(emscripten_glGetString(GL_EXTENSIONS));
     if (extensions == nullptr || std::strstr(extensions, "OES_element_index_uint") == nullptr)
         std::fprintf(stderr, "quorvane: this browser's WebGL lacks OES_element_index_uint: nothing is drawn\n");
@@ -373,7 +386,16 @@ void flush() {
                static_cast<long>(b.vertices.size() * sizeof(Vertex)));
         upload(GL_ELEMENT_ARRAY_BUFFER, gl.webgl.indexBuffer, gl.webgl.indexBufferBytes, b.indices.data(),
                static_cast<long>(b.indices.size() * sizeof(std::uint32_t)));
-        const ProgramKey features = featuresKey();
+        const bool textured = b.texCoords.size() == b.vertices.size() && gl.textures.active();
+        if (textured) {
+            upload(GL_ARRAY_BUFFER, gl.webgl.texCoordBuffer, gl.webgl.texCoordBufferBytes, b.texCoords.data(),
+                   static_cast<long>(b.texCoords.size() * sizeof(TexCoord)));
+            emscripten_glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(TexCoord), nullptr);
+            emscripten_glEnableVertexAttribArray(TexCoordAttribute);
+        } else {
+            emscripten_glDisableVertexAttribArray(TexCoordAttribute);
+        }
+        const ProgramKey features = featuresKey() | (textured ? textureKey() : 0);
         const ProgramKey lit = (gl.lighting.on ? litKey() : UnlitKey) | features;
         for (Program& p : gl.webgl.programs) p.space = UINT32_MAX;
         for (const Run& run : b.runs) {
@@ -383,11 +405,26 @@ void flush() {
         }
     }
     b.vertices.clear();
+    b.texCoords.clear();
     b.indices.clear();
     b.runs.clear();
     b.spaces.resize(1);
     b.baseVersion = 0;
     b.candidateVersion = 0;
+}
+
+std::size_t useForRetained(std::uint32_t space) {
+    const ProgramKey features = featuresKey() | (gl.textures.active() ? textureKey() : 0);
+    const ProgramKey key = (gl.lighting.on ? litKey() : UnlitKey) | features;
+    for (Program& p : gl.webgl.programs) p.space = UINT32_MAX;
+    use(key, space);
+    return gl.webgl.current;
+}
+
+void pointAtBatch() {
+    if (gl.webgl.vertexBuffer == 0) setUp();
+    pointAttributes();
+    emscripten_glDisableVertexAttribArray(TexCoordAttribute);
 }
 
 void uniformsChanging() {

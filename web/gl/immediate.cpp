@@ -1,7 +1,8 @@
 // Immediate mode into the batch: glBegin ... glEnd with every form of
 // glVertex, glColor, glNormal and glTexCoord that GL 1.x has, and the client
 // arrays (glVertexPointer ... glDrawArrays, glDrawElements), which draw as a
-// glBegin ... glEnd over the same vertices would.
+// glBegin ... glEnd over the same vertices would; from the scene's own buffer
+// objects they are drawn by WebGL from those buffers (buffers.cpp).
 //
 // Each vertex goes into the batch as it is given, in eye coordinates; glEnd
 // adds the indices that draw the primitive as triangles, lines or points:
@@ -82,6 +83,7 @@ void addVertex(GLfloat x, GLfloat y, GLfloat z) {
         }
     }
     std::copy(gl.colorBytes, gl.colorBytes + 4, v.color);
+    if (gl.textures.active()) *gl.batch.texCoords.grow(1) = TexCoord{gl.texCoord[0], gl.texCoord[1]};
 }
 
 // Where the vertices of a primitive about to begin go: as given, in the
@@ -257,6 +259,7 @@ void endFlat(GLenum mode, std::uint32_t first, std::uint32_t n) {
         const Vertex& p = b.vertices[first + c.provoking];
         std::copy(p.color, p.color + 4, v.color);
         *b.vertices.grow(1) = v;
+        if (gl.textures.active()) *b.texCoords.grow(1) = b.texCoords[first + c.vertex];
     }
     const std::uint32_t count = static_cast<std::uint32_t>(corners.size());
     std::uint32_t* out = indicesFor(runMode(mode), false, gl.primitive.space, count);
@@ -387,6 +390,7 @@ void setPointer(GLenum array, GLint size, GLenum type, GLsizei stride, const voi
     a->type = type;
     a->stride = stride;
     a->pointer = pointer;
+    a->buffer = gl.buffers.array;
 }
 
 }  // namespace
@@ -434,6 +438,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         setError(GL_INVALID_VALUE);
         return;
     }
+    if (drawFromBuffers(mode, first, count, 0, nullptr)) return;
     begin(mode);
     for (GLint i = 0; i < count; ++i) arrayElement(first + i);
     end();
@@ -444,6 +449,7 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices
         setError(GL_INVALID_VALUE);
         return;
     }
+    if (drawFromBuffers(mode, 0, count, type, indices)) return;
     begin(mode);
     for (GLsizei i = 0; i < count; ++i) {
         if (type == GL_UNSIGNED_BYTE) {

@@ -79,10 +79,10 @@ struct Lighting {
 };
 
 // One vertex of the batch, as the vertex shader reads it: 28 bytes. Texture
-// coordinates are kept (glTexCoord) but not in the batch while nothing is
-// textured: 8 bytes more a vertex made the 100,000-triangle sphere's frame
-// 0.6 ms slower (2.8 against 2.2 ms), all of it in writing and uploading
-// them. Textures would bring them as a second stream of their own.
+// coordinates are kept (glTexCoord) but not in it: 8 bytes more a vertex made
+// the 100,000-triangle sphere's frame 0.6 ms slower (2.8 against 2.2 ms), all
+// of it in writing and uploading them. A textured batch has them as a second
+// stream of their own (Batch::texCoords).
 struct Vertex {
     GLfloat position[3];  // in its run's space
     GLfloat normal[3];    // in its run's space (lit vertices only)
@@ -138,8 +138,16 @@ struct Growing {
     }
 };
 
+struct TexCoord {
+    GLfloat s, t;
+};
+
 struct Batch {
     Growing<Vertex> vertices;
+    // One for each vertex while the batch is textured (Textures::active): a
+    // change of texturing draws the batch first, so a batch is textured
+    // throughout or not at all.
+    Growing<TexCoord> texCoords;
     Growing<std::uint32_t> indices;
     std::vector<Run> runs;
     std::vector<Space> spaces{Space{}};  // [0]: eye space
@@ -185,12 +193,32 @@ struct Program {
     GLint fog, fogColor, alphaRef, clipPlanes[6];
 };
 
+// Textures (textures.cpp): the names are WebGL's own. What draws depend on
+// (texturing on, the texture bound, the mode) draws the batch first when it
+// changes.
+struct Textures {
+    bool on = false;  // glEnable(GL_TEXTURE_2D)
+    GLuint bound = 0;
+    GLint mode = GL_MODULATE;  // glTexEnv's GL_TEXTURE_ENV_MODE
+    // Textures whose level 0 is not a power of two on a side: WebGL 1 takes
+    // no mipmaps for them, so their other levels are skipped and a filter
+    // of mipmaps is taken as GL_LINEAR.
+    std::vector<GLuint> npot;
+    bool active() const { return on && bound != 0; }
+};
+
+// Buffer objects (buffers.cpp): the names are WebGL's; those the scene has
+// bound, which reach WebGL only when a draw reads them (the batch binds its own).
+struct Buffers {
+    GLuint array = 0, element = 0;
+};
+
 // What WebGL has been given (batch.cpp).
 struct WebglObjects {
     std::vector<Program> programs;
     std::size_t current = SIZE_MAX;  // the program in use, in programs
-    GLuint vertexBuffer = 0, indexBuffer = 0;
-    long vertexBufferBytes = 0, indexBufferBytes = 0;
+    GLuint vertexBuffer = 0, indexBuffer = 0, texCoordBuffer = 0;
+    long vertexBufferBytes = 0, indexBufferBytes = 0, texCoordBufferBytes = 0;
     bool drawQueued = false;  // a microtask will draw the batch (drawSoon)
 };
 
@@ -200,7 +228,8 @@ struct ClientArray {
     GLint size = 4;
     GLenum type = GL_FLOAT;
     GLsizei stride = 0;
-    const void* pointer = nullptr;
+    const void* pointer = nullptr;  // an offset into buffer when it is not 0
+    GLuint buffer = 0;              // the GL_ARRAY_BUFFER bound when the pointer was given
 };
 
 struct State {
@@ -226,6 +255,9 @@ struct State {
 
     // Lighting (lighting.cpp), evaluated by the shader from uniforms.
     Lighting lighting;
+
+    Textures textures;
+    Buffers buffers;
 
     // What the layer keeps of the rest of GL 1.x (state_calls.cpp).
     GLfloat pointSize = 1;
@@ -270,6 +302,23 @@ void uniformsChanging();
 // shows the page, whatever the program does (a GLUT program's own
 // glutSwapBuffers, which reaches no flush, say).
 void drawSoon();
+
+// The program key's bits of texturing (textures.cpp): textured, and with
+// GL_REPLACE rather than GL_MODULATE.
+ProgramKey textureKey();
+// The batch's vertices and one draw of them with the lighting and the
+// features of now (batch.cpp), the shader's attributes read from where the
+// caller has pointed them: for a draw from the scene's own buffers
+// (buffers.cpp). Returns the program's index.
+std::size_t useForRetained(std::uint32_t space);
+// Points the shader's attributes at the batch's buffers again.
+void pointAtBatch();
+// A glDrawArrays (type 0) or glDrawElements whose arrays are in the scene's
+// buffer objects, drawn by WebGL from them; false (nothing done) for arrays
+// in the scene's memory, which go into the batch.
+bool drawFromBuffers(GLenum mode, GLint first, GLsizei count, GLenum type, const void* indices);
+// glEnable/glDisable and glIsEnabled of GL_TEXTURE_2D (textures.cpp).
+void setTexturing(bool on);
 
 // lighting.cpp
 // The current colour changed outside glBegin ... glEnd, or a primitive ended

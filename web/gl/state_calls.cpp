@@ -58,6 +58,10 @@ void setCapability(GLenum cap, bool on) {
         }
         return;
     }
+    if (cap == GL_TEXTURE_2D) {
+        setTexturing(on);
+        return;
+    }
     // Any other capability has no effect here: glIsEnabled says it is off.
     if (on) noteEnable(cap, false);
 }
@@ -95,6 +99,16 @@ int layerValues(GLenum name, GLfloat out[16]) {
     case GL_LIGHT_MODEL_AMBIENT: return copy(gl.lighting.modelAmbient, 4);
     case GL_COLOR_MATERIAL_FACE: return one(static_cast<GLfloat>(gl.lighting.colorMaterialFace));
     case GL_COLOR_MATERIAL_PARAMETER: return one(static_cast<GLfloat>(gl.lighting.colorMaterialMode));
+    case GL_TEXTURE_BINDING_2D: return one(static_cast<GLfloat>(gl.textures.bound));
+    case GL_ARRAY_BUFFER_BINDING: return one(static_cast<GLfloat>(gl.buffers.array));
+    case GL_ELEMENT_ARRAY_BUFFER_BINDING: return one(static_cast<GLfloat>(gl.buffers.element));
+    // GL 1.x's names of what WebGL calls the RGB blend factors.
+    case GL_BLEND_SRC:
+    case GL_BLEND_DST: {
+        GLint factor = 0;
+        emscripten_glGetIntegerv(name == GL_BLEND_SRC ? 0x80C9 : 0x80C8, &factor);  // GL_BLEND_SRC_RGB, _DST_RGB
+        return one(static_cast<GLfloat>(factor));
+    }
     default: return 0;
     }
 }
@@ -139,6 +153,11 @@ GLboolean glIsEnabled(GLenum cap) {
     if (lighting >= 0) return static_cast<GLboolean>(lighting);
     if (webglCapability(cap)) return emscripten_glIsEnabled(cap);
     if (const bool* flag = keptFlag(cap)) return *flag ? GL_TRUE : GL_FALSE;
+    if (cap == GL_TEXTURE_2D) return gl.textures.on ? GL_TRUE : GL_FALSE;
+    const ClientArray* arrays[] = {&gl.vertexArray, &gl.normalArray, &gl.colorArray, &gl.texCoordArray};
+    const GLenum names[] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY};
+    for (int i = 0; i < 4; ++i)
+        if (cap == names[i]) return arrays[i]->on ? GL_TRUE : GL_FALSE;
     return GL_FALSE;
 }
 
@@ -327,8 +346,5 @@ void glFogiv(GLenum name, const GLint* values) {
 
 // Kept, with no effect on what is drawn (web/README.md).
 void glPolygonMode(GLenum, GLenum) {}
-void glTexEnvf(GLenum, GLenum, GLfloat) {}
-void glTexEnvi(GLenum, GLenum, GLint) {}
-void glTexEnvfv(GLenum, GLenum, const GLfloat*) {}
 
 }  // extern "C"

@@ -4,7 +4,9 @@
 // records whether each ran, threw, warned, left a GL error, or is missing
 // from the page (this page links with undefined symbols allowed, so a
 // missing function aborts only when called).
+#define GL_GLEXT_PROTOTYPES 1  // the buffer calls of OpenGL 1.5
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>
@@ -130,6 +132,18 @@ const Probe probes[] = {
     {"glBitmap", [] { glBitmap(0, 0, 0, 0, 0, 0, nullptr); }},
     {"glGenTextures", [] { glGenTextures(1, names); glBindTexture(GL_TEXTURE_2D, names[0]); glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR); glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels); glDeleteTextures(1, names); }},
     {"glTexEnvi", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }},
+    {"glGenBuffers", [] {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof floats, floats, GL_STATIC_DRAW);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDeleteBuffers(1, &buffer);
+    }},
     {"glTexGeni", [] { glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); }},
     {"glRenderMode", [] { glRenderMode(GL_RENDER); }},
     {"glSelectBuffer", [] { static GLuint buffer[16]; glSelectBuffer(16, buffer); }},
