@@ -280,7 +280,6 @@ void repairAfterFailure() {
     if (viewer.view.depthTest) glEnable(GL_DEPTH_TEST);
     // An overlay the scene was drawing is over: its matrices went with the
     // stacks above, so the frame must not end it again.
-    viewer.overlay.open = false;
     detail::drawingInOverlay = false;
 }
 

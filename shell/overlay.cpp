@@ -65,7 +65,7 @@ void beginOverlay() {
                                     "where the frame is drawn."));
         return;
     }
-    if (o.open) {
+    if (detail::drawingInOverlay) {
         TOOLKIT_CHECK(reportOverlay("beginOverlay was called inside an overlay already begun, so it did nothing",
                                     "Call endOverlay once before you begin the overlay again."));
         return;
@@ -87,13 +87,12 @@ void beginOverlay() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    o.open = true;
     detail::drawingInOverlay = true;
 }
 
 void endOverlay() {
     detail::OverlayState& o = viewer.overlay;
-    if (!o.open) {
+    if (!detail::drawingInOverlay) {
         TOOLKIT_CHECK(reportOverlay("endOverlay was called with no overlay begun, so it did nothing",
                                     "Pair each endOverlay with a beginOverlay before it, in the same frame."));
         return;
@@ -107,14 +106,13 @@ void endOverlay() {
     // As the scene had it; a colour of the toolkit's would lose the alpha.
     glColor4f(o.color[0], o.color[1], o.color[2], o.color[3]);
     if (o.matrixMode != GL_MODELVIEW) glMatrixMode(static_cast<GLenum>(o.matrixMode));
-    o.open = false;
     detail::drawingInOverlay = false;
 }
 
-bool insideOverlay() { return viewer.overlay.open; }
+bool insideOverlay() { return detail::drawingInOverlay; }
 
 void detail::closeOverlayLeftOpen() {
-    if (!viewer.overlay.open) return;
+    if (!detail::drawingInOverlay) return;
     TOOLKIT_CHECK(reportOverlay("your scene returned inside an overlay (a beginOverlay without its endOverlay), "
                                 "so the viewer ended it",
                                 "Call endOverlay once you have drawn what goes over the scene, before your scene "
